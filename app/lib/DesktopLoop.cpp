@@ -1,0 +1,86 @@
+#include "app/lib/DesktopLoop.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/engine/Log.hpp"
+#include "platform/sdl/SdlAudio.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+
+namespace zt {
+
+int RunDesktop(GameOptions options) {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    std::string error;
+    auto window = SdlWindow::Create(&error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "zoomtail: cannot open a window: %s\n"
+                     "zoomtail: with no display, run the game headless: zoomtail --headless (see --help)\n",
+                     error.c_str());
+        return 2;
+    }
+    auto game = Game::Create(std::move(options), &error);
+    if (!game) {
+        std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
+        return 1;
+    }
+    if (auto audio = SdlAudio::Create(&error))
+        game->SetAudioBackend(std::move(audio));
+    else
+        Log("no sound: " + error);
+
+    const auto frame = std::chrono::duration<double>(1.0 / 60.0);
+    auto last = Clock::now();
+    auto next = last;
+    bool running = true;
+    bool firstFrame = true;
+    std::string shownStoreError;
+    while (running) {
+        for (const WindowEvent& ev : window->PollEvents()) {
+            Input& in = game->engine().input();
+            switch (ev.type) {
+                case WindowEvent::Type::Quit: running = false; break;
+                case WindowEvent::Type::PointerDown: in.PointerDown(ev.pos); break;
+                case WindowEvent::Type::PointerUp: in.PointerUp(ev.pos); break;
+                case WindowEvent::Type::KeyDown:
+                    if (!ev.repeat) in.SetKey(ev.key, true);
+                    if (ev.key == Key::Escape) running = false;
+                    break;
+                case WindowEvent::Type::KeyUp: in.SetKey(ev.key, false); break;
+                default: break;
+            }
+        }
+        const auto now = Clock::now();
+        // A stall (window dragged, machine asleep) counts as one long frame at most.
+        const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        game->Step(dt);
+        window->Present(game->Draw());
+        if (firstFrame) {
+            firstFrame = false;
+            Log("first frame after " +
+                std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) + " ms");
+        }
+        const std::string storeError = game->StoreError();
+        if (!storeError.empty() && storeError != shownStoreError) {
+            std::fprintf(stderr, "zoomtail: %s\n", storeError.c_str());
+            shownStoreError = storeError;
+        }
+        // Vertical sync is off: pace to 60 frames a second ourselves.
+        next += std::chrono::duration_cast<Clock::duration>(frame);
+        if (next < Clock::now()) next = Clock::now();
+        std::this_thread::sleep_until(next);
+    }
+    const std::string err = game->Quit();
+    if (!err.empty()) {
+        std::fprintf(stderr, "zoomtail: progress may not be saved: %s\n", err.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace zt

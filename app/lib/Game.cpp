@@ -1,0 +1,106 @@
+#include "app/lib/Game.hpp"
+
+#include <chrono>
+
+#include "content/MainScene.hpp"
+#include "core/GameMaster.hpp"
+#include "platform/analytics/FakeAnalytics.hpp"
+#include "platform/analytics/FileAnalytics.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/NullAudioBackend.hpp"
+#include "platform/localization/Localization.hpp"
+#include "platform/prefs/DataFolder.hpp"
+#include "platform/prefs/SqlitePrefStore.hpp"
+
+namespace zt {
+
+std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
+    std::unique_ptr<Game> g(new Game());
+    g->dataDir_ = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    if (!LoadGameContent(contentDir, g->content_, error)) return nullptr;
+
+    if (options.store) {
+        g->store_ = std::move(options.store);
+    } else {
+        if (!EnsureFolder(g->dataDir_, error)) return nullptr;
+        auto store = SqlitePrefStore::Open(g->dataDir_ + "/save.db", error);
+        if (!store) return nullptr;
+        g->store_ = std::move(store);
+    }
+
+    if (options.nowTicks) {
+        auto stepped = std::make_unique<SteppedClock>(*options.nowTicks);
+        g->stepped_ = stepped.get();
+        g->clock_ = std::move(stepped);
+    } else if (options.headless) {
+        // Headless runs follow their frames, starting from the real time.
+        auto stepped = std::make_unique<SteppedClock>(SystemClock().LocalTicks());
+        g->stepped_ = stepped.get();
+        g->clock_ = std::move(stepped);
+    } else {
+        g->clock_ = std::make_unique<SystemClock>();
+    }
+
+    g->audio_ = std::make_unique<NullAudioBackend>();
+    if (options.headless) {
+        auto fake = std::make_unique<FakeAnalytics>();
+        g->fakeAnalytics_ = fake.get();
+        g->analytics_ = std::move(fake);
+    } else {
+        g->analytics_ = std::make_unique<FileAnalytics>(g->dataDir_ + "/analytics.jsonl");
+    }
+    g->localization_ = std::make_unique<Localization>(contentDir + "/terms.csv", g->dataDir_ + "/language.txt",
+                                                      [](const std::string& line) { Log(line); });
+    Localization::SetCurrent(g->localization_.get());
+
+    g->engine_ = std::make_unique<Engine>(options.seed);
+    Engine& e = *g->engine_;
+    e.Provide<PrefStore>(g->store_.get());
+    e.Provide<WallClock>(g->clock_.get());
+    e.Provide<AudioBackend>(g->audio_.get());
+    e.Provide<AnalyticsService>(g->analytics_.get());
+    e.Provide<Localization>(g->localization_.get());
+    PrefStore* store = g->store_.get();
+    e.AddEndOfFrameHook([store] { store->EndFrame(); });
+    const GameContent* content = &g->content_;
+    e.LoadScene("MainScene", [content](Engine& eng) { BuildMainScene(eng, *content); });
+    g->options_ = std::move(options);
+    return g;
+}
+
+Game::~Game() { Quit(); }
+
+void Game::SetAudioBackend(std::unique_ptr<AudioBackend> audio) {
+    audio_ = std::move(audio);
+    engine_->Provide<AudioBackend>(audio_.get());
+}
+
+void Game::Step(float dt) {
+    engine_->Step(dt);
+    clock_->Advance(dt);
+}
+
+const DrawList& Game::Draw() {
+    engine_->BuildDrawList(drawList_);
+    return drawList_;
+}
+
+std::string Game::StoreError() const { return store_ ? store_->LastError() : std::string(); }
+
+std::string Game::Quit() {
+    if (quit_) return StoreError();
+    quit_ = true;
+    if (GameMaster* gm = GameMaster::myInstance(*engine_)) gm->PayPendingLaps();
+    engine_.reset();  // scene teardown may still write
+    if (analytics_) analytics_->Flush();
+    std::string err;
+    if (store_) {
+        store_->Close();
+        err = store_->LastError();
+    }
+    if (Localization::Current() == localization_.get()) Localization::SetCurrent(nullptr);
+    return err;
+}
+
+}  // namespace zt

@@ -1,0 +1,74 @@
+#pragma once
+// One running game: the engine, the save store, the services and the main scene, shared by
+// the desktop window and the headless driver.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/GameContent.hpp"
+#include "platform/device/WallClock.hpp"
+#include "platform/engine/DrawList.hpp"
+#include "platform/engine/Engine.hpp"
+
+namespace zt {
+
+class PrefStore;
+class AudioBackend;
+class AnalyticsService;
+class FakeAnalytics;
+class Localization;
+
+struct GameOptions {
+    std::string dataDir;              // empty: the default data folder
+    std::string contentDir;           // empty: the default content folder
+    uint64_t seed = 1;
+    bool headless = false;
+    std::optional<int64_t> nowTicks;  // set: the wall clock starts here and follows the frames
+    std::unique_ptr<PrefStore> store; // set: used instead of opening the data folder's store (tests)
+};
+
+class Game {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    static std::unique_ptr<Game> Create(GameOptions options, std::string* error);
+    ~Game();
+
+    Engine& engine() { return *engine_; }
+    PrefStore& prefs() { return *store_; }
+    WallClock& clock() { return *clock_; }
+    SteppedClock* steppedClock() { return stepped_; }
+    AudioBackend& audio() { return *audio_; }
+    FakeAnalytics* fakeAnalytics() { return fakeAnalytics_; }
+    const std::string& dataDir() const { return dataDir_; }
+    const GameOptions& options() const { return options_; }
+
+    void Step(float dt = kFrame);
+    const DrawList& Draw();
+    // Pays waiting laps, tears the scene down, flushes the services and commits the store.
+    // Returns the store's last error, empty when everything reached the disk.
+    std::string Quit();
+    // The store's message for the player if writing fails (disk full, read-only).
+    std::string StoreError() const;
+
+    void SetAudioBackend(std::unique_ptr<AudioBackend> audio);
+
+private:
+    Game() = default;
+    GameOptions options_;
+    std::string dataDir_;
+    GameContent content_;
+    std::unique_ptr<PrefStore> store_;
+    std::unique_ptr<WallClock> clock_;
+    SteppedClock* stepped_ = nullptr;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<AnalyticsService> analytics_;
+    FakeAnalytics* fakeAnalytics_ = nullptr;
+    std::unique_ptr<Localization> localization_;
+    std::unique_ptr<Engine> engine_;
+    DrawList drawList_;
+    bool quit_ = false;
+};
+
+}  // namespace zt

@@ -1,0 +1,414 @@
+#include "app/lib/HeadlessDriver.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "core/GameMaster.hpp"
+#include "platform/analytics/FakeAnalytics.hpp"
+#include "platform/engine/Button.hpp"
+#include "platform/engine/Image.hpp"
+#include "platform/engine/Text.hpp"
+#include "platform/engine/TypeRegistry.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/sdl/OffscreenRenderer.hpp"
+
+namespace zt {
+namespace {
+std::string Err(const std::string& why) { return "error: " + why; }
+
+bool ParseLong(const std::string& s, long long& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+bool ParseInt(const std::string& s, int& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+bool ParseFloat(const std::string& s, float& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+std::string FloatText(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+bool ParseBindArg(const std::string& s, OperationInfo::ArgType type, BindArg& out) {
+    switch (type) {
+        case OperationInfo::ArgType::None: return false;
+        case OperationInfo::ArgType::Int: {
+            int v;
+            if (!ParseInt(s, v)) return false;
+            out = v;
+            return true;
+        }
+        case OperationInfo::ArgType::Float: {
+            float v;
+            if (!ParseFloat(s, v)) return false;
+            out = v;
+            return true;
+        }
+        case OperationInfo::ArgType::Bool:
+            if (s != "true" && s != "false") return false;
+            out = s == "true";
+            return true;
+        case OperationInfo::ArgType::String: out = s; return true;
+    }
+    return false;
+}
+void CollectButtons(SceneObject& o, std::vector<Button*>& out) {
+    if (o.IsDestroyed()) return;
+    if (Button* b = o.GetComponent<Button>()) out.push_back(b);
+    for (int i = 0; i < o.ChildCount(); ++i) CollectButtons(*o.Child(i), out);
+}
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeOptions_(std::move(makeOptions)) {}
+
+HeadlessDriver::~HeadlessDriver() {
+    if (game_) game_->Quit();
+}
+
+bool HeadlessDriver::Start(std::string* error) {
+    game_ = Game::Create(makeOptions_(), error);
+    return game_ != nullptr;
+}
+
+bool HeadlessDriver::Tokenize(const std::string& line, std::vector<std::string>& out, std::string* error) {
+    out.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size()) break;
+        std::string tok;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    tok += line[i++];
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    tok += c;
+                }
+            }
+            if (!closed) {
+                if (error) *error = "unclosed quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') tok += line[i++];
+        }
+        out.push_back(tok);
+    }
+    return true;
+}
+
+SceneObject* HeadlessDriver::Resolve(const std::string& target, std::string* error) const {
+    Engine& e = game_->engine();
+    if (SceneObject* o = e.FindPath(target)) return o;
+    const size_t dot = target.find('.');
+    const size_t slash = target.find('/');
+    if (dot == std::string::npos || (slash != std::string::npos && slash < dot)) {
+        if (error) *error = "no object " + target;
+        return nullptr;
+    }
+    const std::string typeName = target.substr(0, dot);
+    std::string rest = target.substr(dot + 1);
+    std::string tail;
+    if (size_t s = rest.find('/'); s != std::string::npos) {
+        tail = rest.substr(s + 1);
+        rest = rest.substr(0, s);
+    }
+    int index = 0;
+    std::string field = rest;
+    if (size_t b = rest.find('['); b != std::string::npos) {
+        if (rest.back() != ']' || !ParseInt(rest.substr(b + 1, rest.size() - b - 2), index)) {
+            if (error) *error = "bad index in " + target;
+            return nullptr;
+        }
+        field = rest.substr(0, b);
+    }
+    Component* c = e.FindComponentByType(typeName);
+    const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
+    if (!c || !info) {
+        if (error) *error = "no live " + typeName;
+        return nullptr;
+    }
+    auto it = info->fields.find(field);
+    if (it == info->fields.end()) {
+        if (error) *error = typeName + " has no field " + field;
+        return nullptr;
+    }
+    SceneObject* o = it->second.object(*c, index);
+    if (!o) {
+        if (error) *error = target + " is unset";
+        return nullptr;
+    }
+    std::stringstream ss(tail);
+    std::string seg;
+    while (std::getline(ss, seg, '/')) {
+        if (seg.empty()) continue;
+        int ci;
+        if (!ParseInt(seg, ci) || !o->Child(ci)) {
+            if (error) *error = "no child " + seg + " under " + o->Path();
+            return nullptr;
+        }
+        o = o->Child(ci);
+    }
+    return o;
+}
+
+void HeadlessDriver::Frames(long long count) {
+    for (long long i = 0; i < count; ++i) game_->Step();
+}
+
+int HeadlessDriver::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!finished_ && std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        out << Execute(line) << '\n' << std::flush;
+    }
+    if (!finished_) Quit();
+    return 0;
+}
+
+std::string HeadlessDriver::Execute(const std::string& line) {
+    std::vector<std::string> a;
+    std::string why;
+    if (!Tokenize(line, a, &why)) return Err(why);
+    if (a.empty()) return Err("empty command");
+    if (!game_) return Err("the game is not running");
+    const std::string& cmd = a[0];
+    if (auto it = commands_.find(cmd); it != commands_.end()) return it->second(*this, a);
+    if (cmd == "advance") {
+        float s;
+        if (a.size() != 2 || !ParseFloat(a[1], s) || s < 0 || s > 1e7f) return Err("usage: advance SECONDS");
+        Frames(std::llround(static_cast<double>(s) * 60.0));
+        return "ok";
+    }
+    if (cmd == "frames") {
+        long long n;
+        if (a.size() != 2 || !ParseLong(a[1], n) || n < 0) return Err("usage: frames N");
+        Frames(n);
+        return "ok";
+    }
+    if (cmd == "tap") return Tap(a);
+    if (cmd == "press") return Press(a);
+    if (cmd == "press-bound") return PressBound(a);
+    if (cmd == "key") {
+        if (a.size() != 3 || a[1] != "space" || (a[2] != "down" && a[2] != "up")) return Err("usage: key space down|up");
+        game_->engine().input().SetKey(Key::Space, a[2] == "down");
+        return "ok";
+    }
+    if (cmd == "get") return Get(a);
+    if (cmd == "set") return Set(a);
+    if (cmd == "text" || cmd == "active" || cmd == "fill") {
+        if (a.size() != 2) return Err("usage: " + cmd + " TARGET");
+        SceneObject* o = Resolve(a[1], &why);
+        if (!o) return Err(why);
+        if (cmd == "active") return o->ActiveInHierarchy() && !o->IsDestroyed() ? "true" : "false";
+        if (cmd == "text") {
+            Text* t = o->GetComponent<Text>();
+            return t ? t->text : Err(a[1] + " has no text");
+        }
+        Image* img = o->GetComponent<Image>();
+        return img ? FloatText(img->fillAmount) : Err(a[1] + " has no image");
+    }
+    if (cmd == "tree") return Tree(a);
+    if (cmd == "events") {
+        std::string out;
+        if (FakeAnalytics* fa = game_->fakeAnalytics())
+            for (const std::string& ev : fa->TakeEvents()) out += ev + "\n";
+        return out + "end";
+    }
+    if (cmd == "clock") {
+        if (a.size() != 2) return Err("usage: clock YYYY-MM-DDTHH:MM:SS");
+        auto ticks = ParseLocalDateTime(a[1]);
+        if (!ticks) return Err("bad date-time " + a[1]);
+        if (!game_->steppedClock()) return Err("the clock follows the system in this run");
+        game_->steppedClock()->Set(*ticks);
+        return "ok";
+    }
+    if (cmd == "restart") return Restart();
+    if (cmd == "screenshot") return Screenshot(a);
+    if (cmd == "quit") return Quit();
+    return Err("unknown command " + cmd);
+}
+
+std::string HeadlessDriver::Get(const std::vector<std::string>& a) {
+    if (a.size() != 3) return Err("usage: get int|float|string KEY");
+    PrefStore& p = game_->prefs();
+    const std::string& key = a[2];
+    // The store has no "exists": a key is absent when two different defaults both come back.
+    if (a[1] == "int") {
+        const int x = p.GetInt(key, 0);
+        if (x == 0 && p.GetInt(key, 1) == 1) return "absent";
+        return std::to_string(x);
+    }
+    if (a[1] == "float") {
+        const float x = p.GetFloat(key, 0.0f);
+        if (x == 0.0f && p.GetFloat(key, 1.0f) == 1.0f) return "absent";
+        return FloatText(x);
+    }
+    if (a[1] == "string") {
+        const std::string x = p.GetString(key, "");
+        if (x.empty() && p.GetString(key, "\x01") == "\x01") return "absent";
+        return x;
+    }
+    return Err("type must be int, float or string");
+}
+
+std::string HeadlessDriver::Set(const std::vector<std::string>& a) {
+    if (a.size() != 4) return Err("usage: set int|float|string KEY VALUE");
+    PrefStore& p = game_->prefs();
+    if (a[1] == "int") {
+        int v;
+        if (!ParseInt(a[3], v)) return Err("not a 32-bit integer: " + a[3]);
+        p.SetInt(a[2], v);
+    } else if (a[1] == "float") {
+        float v;
+        if (!ParseFloat(a[3], v)) return Err("not a number: " + a[3]);
+        p.SetFloat(a[2], v);
+    } else if (a[1] == "string") {
+        p.SetString(a[2], a[3]);
+    } else {
+        return Err("type must be int, float or string");
+    }
+    return "ok";
+}
+
+std::string HeadlessDriver::Tap(const std::vector<std::string>& a) {
+    long long n = 1;
+    if (a.size() > 2 || (a.size() == 2 && (!ParseLong(a[1], n) || n < 0))) return Err("usage: tap [N]");
+    for (long long i = 0; i < n; ++i) {
+        GameMaster* gm = GameMaster::myInstance(game_->engine());
+        SceneObject* area = gm ? gm->tapScreen.Get() : nullptr;
+        Button* b = area ? area->GetComponent<Button>() : nullptr;
+        if (!b || !game_->engine().Press(*b)) {
+            const std::string done = i > 0 ? " after " + std::to_string(i) + " taps" : "";
+            return Err("the tap area is hidden" + done);
+        }
+        game_->Step();
+    }
+    return "ok";
+}
+
+std::string HeadlessDriver::Press(const std::vector<std::string>& a) {
+    if (a.size() != 2) return Err("usage: press TARGET");
+    std::string why;
+    SceneObject* o = Resolve(a[1], &why);
+    if (!o) return Err(why);
+    Button* b = o->GetComponent<Button>();
+    if (!b) return Err(a[1] + " is not a button");
+    if (!game_->engine().Press(*b)) return Err(a[1] + " is not active or not interactable");
+    return "ok";
+}
+
+std::string HeadlessDriver::PressBound(const std::vector<std::string>& a) {
+    if (a.size() < 2 || a.size() > 3) return Err("usage: press-bound Type.Operation [ARG]");
+    const size_t dot = a[1].find('.');
+    if (dot == std::string::npos) return Err("usage: press-bound Type.Operation [ARG]");
+    const std::string type = a[1].substr(0, dot), op = a[1].substr(dot + 1);
+    std::vector<Button*> buttons;
+    CollectButtons(game_->engine().Root(), buttons);
+    // Topmost first, as a player would see it.
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        Button* b = *it;
+        for (const Binding& bind : b->onClick) {
+            Component* target = bind.target.Get();
+            if (!target || target->TypeName() != type || bind.operation != op) continue;
+            if (a.size() == 3) {
+                const TypeInfo* info = TypeRegistry::Instance().Find(type);
+                auto opIt = info ? info->operations.find(op) : decltype(info->operations.end()){};
+                BindArg want;
+                if (!info || opIt == info->operations.end() || !ParseBindArg(a[2], opIt->second.argType, want) ||
+                    want != bind.arg)
+                    continue;
+            }
+            if (game_->engine().Press(*b)) return "ok";
+        }
+    }
+    return Err("no active, interactable button calls " + a[1] + (a.size() == 3 ? " " + a[2] : ""));
+}
+
+std::string HeadlessDriver::Tree(const std::vector<std::string>& a) {
+    if (a.size() > 2) return Err("usage: tree [TARGET]");
+    std::string why;
+    SceneObject* start = a.size() == 2 ? Resolve(a[1], &why) : &game_->engine().Root();
+    if (!start) return Err(why);
+    std::string out;
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        if (o.IsDestroyed()) return;
+        if (&o != &game_->engine().Root()) {
+            out += o.Path() + (o.ActiveSelf() ? " [on]" : " [off]");
+            if (Text* t = o.GetComponent<Text>()) out += " text=" + Quote(t->text);
+            if (Button* b = o.GetComponent<Button>()) {
+                for (const Binding& bind : b->onClick) {
+                    Component* c = bind.target.Get();
+                    out += " -> " + std::string(c ? c->TypeName() : "(gone)") + "." + bind.operation;
+                    const std::string arg = DescribeArg(bind.arg);
+                    if (!arg.empty()) out += "(" + arg + ")";
+                }
+                if (!b->interactable) out += " (not interactable)";
+            }
+            out += "\n";
+        }
+        for (int i = 0; i < o.ChildCount(); ++i) walk(*o.Child(i));
+    };
+    walk(*start);
+    return out + "end";
+}
+
+std::string HeadlessDriver::Restart() {
+    // The wall clock goes on from where it was, as it would for a player restarting.
+    const int64_t now = game_->clock().LocalTicks();
+    const bool stepped = game_->steppedClock() != nullptr;
+    game_->Quit();
+    game_.reset();
+    std::string why;
+    GameOptions options = makeOptions_();
+    if (stepped) options.nowTicks = now;
+    game_ = Game::Create(std::move(options), &why);
+    if (!game_) {
+        finished_ = true;
+        return Err("restart failed: " + why);
+    }
+    return "ok";
+}
+
+std::string HeadlessDriver::Screenshot(const std::vector<std::string>& a) {
+    if (a.size() != 2) return Err("usage: screenshot FILE.png");
+    std::string why;
+    auto r = OffscreenRenderer::Create(&why);
+    if (!r) return Err(why);
+    if (!r->Render(game_->Draw(), &why) || !r->SavePng(a[1], &why)) return Err(why);
+    return "ok";
+}
+
+std::string HeadlessDriver::Quit() {
+    finished_ = true;
+    const std::string err = game_->Quit();
+    game_.reset();
+    return err.empty() ? "ok" : Err(err);
+}
+
+}  // namespace zt

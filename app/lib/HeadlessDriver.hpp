@@ -1,0 +1,59 @@
+#pragma once
+// Runs the game with no window and answers one line per command read from a stream, so a
+// script (a test, QA, a balance run) can play it the way a player would.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/lib/Game.hpp"
+
+namespace zt {
+
+class SceneObject;
+
+class HeadlessDriver {
+public:
+    // `makeOptions` gives fresh options for each start (the first and every restart).
+    explicit HeadlessDriver(std::function<GameOptions()> makeOptions);
+    ~HeadlessDriver();
+
+    bool Start(std::string* error);
+    // Reads commands until "quit" or the end of input; returns the process exit code.
+    int Run(std::istream& in, std::ostream& out);
+    // One command; the answer has no trailing newline (several lines for tree/events).
+    std::string Execute(const std::string& line);
+    bool Finished() const { return finished_; }
+    Game* game() { return game_.get(); }
+
+    // Splits on spaces; double quotes group words ("PVE Rival Stage").
+    static bool Tokenize(const std::string& line, std::vector<std::string>& out, std::string* error);
+
+    using Command = std::function<std::string(HeadlessDriver&, const std::vector<std::string>&)>;
+    // Later features add their own commands here.
+    void AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+    // A TARGET: an object path from a scene root, or Type.field, Type.field[i], then /index/...
+    SceneObject* Resolve(const std::string& target, std::string* error) const;
+    void Frames(long long count);
+
+private:
+    std::string Get(const std::vector<std::string>& args);
+    std::string Set(const std::vector<std::string>& args);
+    std::string Tap(const std::vector<std::string>& args);
+    std::string Press(const std::vector<std::string>& args);
+    std::string PressBound(const std::vector<std::string>& args);
+    std::string Tree(const std::vector<std::string>& args);
+    std::string Restart();
+    std::string Screenshot(const std::vector<std::string>& args);
+    std::string Quit();
+
+    std::function<GameOptions()> makeOptions_;
+    std::unique_ptr<Game> game_;
+    std::map<std::string, Command> commands_;
+    bool finished_ = false;
+};
+
+}  // namespace zt

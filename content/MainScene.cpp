@@ -1,0 +1,153 @@
+#include "content/MainScene.hpp"
+
+#include "content/BurstIconView.hpp"
+#include "content/CatView.hpp"
+#include "content/PopLabel.hpp"
+#include "content/RoomBackgroundView.hpp"
+#include "content/TapHintView.hpp"
+#include "content/TreadmillLink.hpp"
+#include "content/TreadmillView.hpp"
+#include "core/BuffControl.hpp"
+#include "core/GameMaster.hpp"
+#include "core/PlayerController.hpp"
+#include "platform/engine/Button.hpp"
+#include "platform/engine/CanvasGroup.hpp"
+#include "platform/engine/Image.hpp"
+#include "platform/engine/Text.hpp"
+#include "platform/skeleton/SkeletonAnimation.hpp"
+
+namespace zt {
+namespace {
+constexpr Color kInk{40, 30, 50};
+constexpr Color kPanel{255, 248, 235, 235};
+
+Text* AddText(SceneObject* parent, const std::string& name, RectF r, const std::string& s, float size,
+              Color c = kInk, TextAlign align = TextAlign::Center, bool bold = false) {
+    SceneObject* o = parent->AddChild(name, r);
+    Text* t = o->AddComponent<Text>();
+    t->text = s;
+    t->fontSize = size;
+    t->color = c;
+    t->align = align;
+    t->bold = bold;
+    return t;
+}
+
+Image* AddImage(SceneObject* parent, const std::string& name, RectF r, Color c, float radius = 0) {
+    SceneObject* o = parent->AddChild(name, r);
+    Image* img = o->AddComponent<Image>();
+    img->color = c;
+    img->cornerRadius = radius;
+    return img;
+}
+
+Character* AddCat(SceneObject* parent, const std::string& name, int index, RectF r) {
+    SceneObject* o = parent->AddChild(name, r);
+    auto* skel = o->AddComponent<SkeletonAnimation>();
+    CatView::AddDefaultSkins(skel->skeleton);
+    skel->skeleton.SetSkin(CatView::DefaultSkinNames(index));
+    skel->skeleton.SetAnimation("run", true);
+    auto* anim = o->AddComponent<Animator>();
+    for (const char* s : {"Idle1", "Walk", "Jump", "Run"}) anim->AddState(s);
+    o->AddComponent<CatView>();
+    auto* c = o->AddComponent<Character>();
+    c->CharName = name;
+    c->myAnimator = anim;
+    c->skeletonGraphic = skel;
+    return c;
+}
+}  // namespace
+
+void BuildMainScene(Engine& engine, const GameContent& content) {
+    // World: the room with its machine and cats.
+    SceneObject* room = engine.CreateRoot("Room");
+    Image* background = AddImage(room, "Background", {0, 0, 720, 1280}, Color(0, 0, 0, 0));
+    background->raycastTarget = false;
+    background->gameObject().AddComponent<RoomBackgroundView>();
+    SceneObject* treadmillObj = room->AddChild("Treadmill", {100, 790, 520, 220});
+    auto* treadmill = treadmillObj->AddComponent<TreadmillView>();
+    SceneObject* cats = room->AddChild("Characters", {0, 0, 720, 1280});
+    Character* blossom = AddCat(cats, "Blossom", 0, {235, 620, 250, 210});
+    Character* harle = AddCat(cats, "Harle", 1, {235, 620, 250, 210});
+
+    // Interface.
+    SceneObject* canvas = engine.CreateRoot("Canvas");
+    SceneObject* tapObj = canvas->AddChild("TapScreen", {0, 0, 720, 1280});
+    auto* tapButton = tapObj->AddComponent<Button>();
+    tapButton->actOnPress = true;
+
+    SceneObject* topBar = canvas->AddChild("TopBar", {0, 0, 720, 170});
+    AddImage(topBar, "Panel", {10, 10, 700, 150}, kPanel, 28);
+    SceneObject* goldIcon = topBar->AddChild("GoldIcon", {30, 30, 48, 48});
+    goldIcon->AddComponent<BurstIconView>()->kind = "gold";
+    Text* gold = AddText(topBar, "Gold", {86, 28, 200, 52}, "0", 36, kInk, TextAlign::Left, true);
+    SceneObject* diamondIcon = topBar->AddChild("DiamondIcon", {300, 30, 48, 48});
+    diamondIcon->AddComponent<BurstIconView>()->kind = "diamond";
+    Text* diamond = AddText(topBar, "Diamond", {356, 28, 160, 52}, "0", 36, kInk, TextAlign::Left, true);
+    SceneObject* levelBadge = topBar->AddChild("LevelBadge", {570, 20, 120, 120});
+    Image* badge = levelBadge->AddComponent<Image>();
+    badge->shape = Image::Shape::Ellipse;
+    badge->color = Color(255, 190, 60);
+    Text* level = AddText(levelBadge, "Level", {0, 0, 120, 120}, "1", 48, Color(255, 255, 255), TextAlign::Center, true);
+    SceneObject* expIcon = topBar->AddChild("ExpIcon", {30, 96, 40, 40});
+    expIcon->AddComponent<BurstIconView>()->kind = "exp";
+    AddImage(topBar, "ExpBar", {80, 104, 470, 26}, Color(220, 210, 200), 13);
+    Image* expFill = AddImage(topBar, "ExpFill", {80, 104, 470, 26}, Color(110, 200, 90), 13);
+    expFill->fillMethod = Image::Fill::Horizontal;
+    expFill->fillAmount = 0;
+
+    Text* meter = AddText(canvas, "LapText", {160, 1030, 400, 56}, "0.0 m / 50 m", 38, Color(255, 255, 255), TextAlign::Center, true);
+
+    auto popLabel = [&](const std::string& name, RectF r, Color c) {
+        Text* t = AddText(canvas, name, r, "", 40, c, TextAlign::Center, true);
+        t->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        t->gameObject().AddComponent<PopLabel>();
+        t->gameObject().SetActive(false);
+        return t;
+    };
+    Text* addGold = popLabel("AddGold", {110, 560, 200, 60}, Color(255, 200, 40));
+    Text* addExp = popLabel("AddExp", {410, 560, 200, 60}, Color(120, 220, 255));
+
+    Text* crit = AddText(canvas, "CritText", {110, 470, 500, 80}, "SUPER RUN!", 60, Color(255, 90, 60), TextAlign::Center, true);
+    crit->gameObject().SetActive(false);
+
+    SceneObject* hint = canvas->AddChild("TapHint", {260, 880, 200, 200});
+    hint->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    hint->AddComponent<TapHintView>();
+    AddText(hint, "Label", {-60, 150, 320, 50}, "Tap to run!", 34, Color(255, 255, 255), TextAlign::Center, true);
+    hint->SetActive(false);
+
+    // Logic.
+    SceneObject* managers = engine.CreateRoot("Managers");
+    SceneObject* gmObj = managers->AddChild("GameMaster");
+    auto* gm = gmObj->AddComponent<GameMaster>();
+    auto* buffs = managers->AddChild("BuffControl")->AddComponent<BuffControl>();
+    auto* player = managers->AddChild("Player")->AddComponent<PlayerController>();
+    player->taptaptap = hint;
+    player->character = {blossom, harle};
+    player->holdLength = 1.0f;        // one tap keeps the cat accelerating for half a second
+    player->animAcceleration = 2.5f;
+    player->movementSpeed = 1.0f;
+    auto* link = managers->AddChild("TreadmillLink")->AddComponent<TreadmillLink>();
+    link->player = player;
+    link->treadmill = treadmill;
+
+    tapButton->Bind(player, "AddSpeed");
+
+    gm->currentRunnningMachine = &content.runningMachine;
+    gm->player = player;
+    gm->buffControl = buffs;
+    gm->meterText = meter;
+    gm->goldText = gold;
+    gm->diamondText = diamond;
+    gm->levelText = level;
+    gm->expFill = expFill;
+    gm->addGoldText = addGold;
+    gm->addExpText = addExp;
+    gm->critText = &crit->gameObject();
+    gm->tapScreen = tapObj;
+    gm->backgroundSet = content.backgrounds;
+    gm->backgroundRoom = background;
+}
+
+}  // namespace zt

@@ -1,0 +1,26 @@
+#include "content/PopLabel.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/CanvasGroup.hpp"
+#include "platform/engine/Engine.hpp"
+
+namespace zt {
+
+void PopLabel::OnEnable() {
+    if (!hasBase_) {
+        baseY_ = gameObject().rect.y;
+        hasBase_ = true;
+    }
+    t_ = 0;
+    gameObject().rect.y = baseY_;
+}
+
+void PopLabel::Update() {
+    t_ += engine().time().deltaTime;
+    const float k = std::min(1.0f, t_ / duration);
+    gameObject().rect.y = baseY_ - rise * k;
+    if (auto* g = gameObject().GetComponent<CanvasGroup>()) g->alpha = 1.0f - k;
+}
+
+}  // namespace zt

@@ -1,0 +1,216 @@
+#include "core/GameMaster.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/BuffControl.hpp"
+#include "core/DisplayFormat.hpp"
+#include "core/PlayerController.hpp"
+#include "core/SafeMath.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/localization/Localization.hpp"
+#include "platform/prefs/PrefStore.hpp"
+
+namespace zt {
+
+GameMaster* GameMaster::myInstance(Engine& engine) {
+    static Ref<GameMaster> cached;
+    GameMaster* gm = cached.Get();
+    if (gm && &gm->engine() == &engine && !gm->gameObject().IsDestroyed()) return gm;
+    gm = engine.FindComponent<GameMaster>();
+    cached = gm;
+    return gm;
+}
+
+PrefStore& GameMaster::Prefs() const { return *engine().Service<PrefStore>(); }
+
+const RunningMachineStat* GameMaster::CurrentLapRow() const {
+    if (!currentRunnningMachine) return nullptr;
+    return currentRunnningMachine->Row(Prefs().GetInt("PVE Rival Stage", 0));
+}
+
+void GameMaster::Start() {
+    GetLastBackground();
+    modeGame = ModeGame::RunningMachine;
+    PrefStore& p = Prefs();
+    meterRunCurrent = p.GetFloat("MeterRunCurrent", 0.0f);
+    goldCoin = p.GetInt("GoldCoin", 0);
+    exp = p.GetInt("Experience", 0);
+    level = p.GetInt("Level", 0);
+    UpdateDataUI();
+}
+
+void GameMaster::RunningCount(float value) {
+    // The achievements' lifetime distance joins here once they exist.
+    if (modeGame == ModeGame::RunningMachine) RuningCountOfMachineRunMode(value);
+    // Race modes hand the meters to the race scene once it exists.
+}
+
+void GameMaster::RuningCountOfMachineRunMode(float value) {
+    if (value > 0) meterRunCurrent += engine().time().deltaTime * value;
+    const RunningMachineStat* row = CurrentLapRow();
+    if (!row) return;
+    const float meterMax = row->meterMax;
+    if (meterRunCurrent >= meterMax) {
+        meterRunCurrent -= meterMax;
+        RewardAfterRun();
+    }
+    if (Text* t = meterText.Get())
+        t->text = OneDecimal(meterRunCurrent) + " m / " + std::to_string(TruncToInt(meterMax)) + " m";
+    Prefs().SetFloat("MeterRunCurrent", meterRunCurrent);
+}
+
+void GameMaster::RewardAfterRun() { StartRoutine(RewardAfterRunCorountine()); }
+
+Routine GameMaster::RewardAfterRunCorountine() {
+    ++pendingLapPayments_;
+    co_await WaitSeconds(1.0f);
+    if (pendingLapPayments_ <= 0) co_return;  // already paid by a quit
+    --pendingLapPayments_;
+    if (const RunningMachineStat* row = CurrentLapRow()) Reward(row->goldReward, row->expReward);
+}
+
+void GameMaster::PayPendingLaps() {
+    while (pendingLapPayments_ > 0) {
+        --pendingLapPayments_;
+        if (const RunningMachineStat* row = CurrentLapRow()) Reward(row->goldReward, row->expReward);
+    }
+}
+
+void GameMaster::Reward(int _rewardGold, int _rewardExp) {
+    const float buffGold = player ? player->buffGold : 1.0f;
+    const float buffExp = player ? player->buffExp : 1.0f;
+    const int goldMulti = buffControl ? buffControl->goldMulti : 1;
+    const int expMulti = buffControl ? buffControl->expMulti : 1;
+    const float gold = buffGold * static_cast<float>(SatMul(_rewardGold, goldMulti));
+    const float expGain = buffExp * static_cast<float>(SatMul(_rewardExp, expMulti));
+    PayReward(TruncToInt(gold), TruncToInt(expGain));
+}
+
+void GameMaster::RewardFixed(int _rewardGold, int _rewardExp) { PayReward(_rewardGold, _rewardExp); }
+
+void GameMaster::PayReward(int gold, int expGain) {
+    PrefStore& p = Prefs();
+    goldCoin = SatAdd(p.GetInt("GoldCoin", 0), gold);
+    exp = SatAdd(p.GetInt("Experience", 0), expGain);
+    p.SetInt("GoldCoin", goldCoin);
+    p.SetInt("Experience", exp);
+    auto pop = [](Ref<Text>& label, int amount) {
+        if (Text* t = label.Get()) {
+            t->text = "+" + std::to_string(amount);
+            t->gameObject().SetActive(false);  // restarts its appear animation
+            t->gameObject().SetActive(true);
+        }
+    };
+    pop(addGoldText, gold);
+    pop(addExpText, expGain);
+    if (exp >= ExpNeedToLevelUp(level)) LevelUp();
+    UpdateDataUI();
+}
+
+void GameMaster::Reward(int _rewardDiamond) {
+    PrefStore& p = Prefs();
+    diamond = SatAdd(p.GetInt("Diamond", 0), _rewardDiamond);
+    p.SetInt("Diamond", diamond);
+    UpdateDataUI();
+}
+
+void GameMaster::AddPrefAValue(const std::string& pref, int value) {
+    PrefStore& p = Prefs();
+    p.SetInt(pref, SatAdd(p.GetInt(pref, 0), value));
+}
+
+int GameMaster::ExpNeedToLevelUp(int level) {
+    // Single precision on purpose: the requirements players see depend on it.
+    const float growth = static_cast<float>(std::pow(static_cast<double>(1.15f), static_cast<double>(level)));
+    const float need = 250.0f * growth;
+    return TruncToInt(need);
+}
+
+void GameMaster::LevelUp() {
+    LevelUpStep();
+    // Once per level gained, after the nested level-ups: the second-cat grant and the
+    // window bar's unlock check join here with the remote configuration and window bar.
+}
+
+void GameMaster::LevelUpStep() {
+    PrefStore& p = Prefs();
+    exp -= ExpNeedToLevelUp(level);
+    p.SetInt("Experience", exp);
+    level = SatAdd(level, 1);
+    p.SetInt("Level", level);
+    p.SetFloat("Acceleration", p.GetFloat("Acceleration", 2.5f) + 0.1f);
+    p.SetFloat("MaxSpeed", p.GetFloat("MaxSpeed", 5.0f) + 0.2f);
+    if (player) player->UpdatePlayerInfor();
+    Log("level up to " + std::to_string(level));
+    if (exp >= ExpNeedToLevelUp(level)) LevelUp();
+}
+
+void GameMaster::UpdateDataUI() {
+    PrefStore& p = Prefs();
+    goldCoin = p.GetInt("GoldCoin", 0);
+    diamond = p.GetInt("Diamond", 0);
+    exp = p.GetInt("Experience", 0);
+    level = p.GetInt("Level", 0);
+    if (Text* t = goldText.Get()) t->text = FromNumberToMore(goldCoin);
+    if (Text* t = diamondText.Get()) t->text = std::to_string(diamond);
+    if (Text* t = levelText.Get()) t->text = std::to_string(static_cast<long long>(level) + 1);
+    if (Image* fill = expFill.Get())
+        fill->fillAmount = static_cast<float>(exp) / static_cast<float>(ExpNeedToLevelUp(level));
+}
+
+void GameMaster::UpdateEverything() {
+    UpdateDataUI();
+    if (player) player->UpdatePlayerInfor();
+}
+
+void GameMaster::GetLastBackground() { ChangeBackground(Prefs().GetInt("LastBackground", 0)); }
+
+void GameMaster::ChangeBackground(int index) {
+    Prefs().SetInt("LastBackground", index);
+    if (backgroundSet.empty()) return;
+    size_t shown = static_cast<size_t>(index);
+    if (index < 0 || shown >= backgroundSet.size()) {
+        LogError("background " + std::to_string(index) + " does not exist; showing background 0");
+        shown = 0;
+    }
+    if (Image* bg = backgroundRoom.Get()) bg->sprite = backgroundSet[shown];
+}
+
+float GameMaster::ReturnEquipmentValueStatus(const EquipmentInformation& myEquipment) {
+    const int upgrades = Prefs().GetInt(myEquipment.nameId + "UpgradeLevel", 0);
+    return myEquipment.value + myEquipment.upgradeBonusValue * static_cast<float>(upgrades);
+}
+
+std::string GameMaster::GetEquipmentDescript(const EquipmentInformation& equip) {
+    if (equip.buff == BuffType::None) return "";
+    return GetTerm(std::string("Equip_") + BuffTypeName(equip.buff)) + "\n +" +
+           GeneralNumber(ReturnEquipmentValueStatus(equip)) + "%";
+}
+
+bool GameMaster::CheckSpecialUnlockEquipment(const std::string& des) {
+    if (des != "Run 1000m") return false;
+    const std::string text = Prefs().GetString("DistanceRun", "0");
+    long long meters = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), meters);
+    if (r.ec != std::errc{}) return false;
+    return meters >= 1000;
+}
+
+void GameMaster::StopPlayerRunning() {
+    if (!player) return;
+    player->currentSpeed = 0;
+    player->countSet = 0;
+}
+
+std::string GameMaster::FromNumberToMore(long long number) const { return zt::FromNumberToMore(number); }
+std::string GameMaster::FromMeterToMore(long long meter) const { return zt::FromMeterToMore(meter); }
+std::string GameMaster::SecondToTime(int seconds) const { return zt::SecondToTime(seconds); }
+
+std::string GameMaster::GetTerm(const std::string& termName) const {
+    Localization* loc = engine().Service<Localization>();
+    return loc ? loc->GetTerm(termName) : std::string();
+}
+
+}  // namespace zt

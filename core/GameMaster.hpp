@@ -1,0 +1,113 @@
+#pragma once
+// The centre of the game: currencies, experience and level, laps of the running machine and
+// their payment, level-ups, the top bar and the room background.
+#include <string>
+#include <vector>
+
+#include "core/EquipmentInformation.hpp"
+#include "core/RunningMachine.hpp"
+#include "platform/engine/Component.hpp"
+#include "platform/engine/Image.hpp"
+#include "platform/engine/Template.hpp"
+#include "platform/engine/Text.hpp"
+
+namespace zt {
+
+class PlayerController;
+class BuffControl;
+class PrefStore;
+
+enum class ModeGame : int32_t { RunningMachine = 0, TimerRun = 1, RivalRun = 2 };
+
+class GameMaster : public Component {
+    ZT_COMPONENT(GameMaster)
+public:
+    static GameMaster* myInstance(Engine& engine);
+
+    // State, cached from the store.
+    float meterRunCurrent = 0;
+    int32_t goldCoin = 0;
+    int32_t diamond = 0;
+    int32_t exp = 0;
+    int32_t level = 0;
+
+    // Scene references.
+    const RunningMachine* currentRunnningMachine = nullptr;
+    Ref<PlayerController> player;
+    Ref<BuffControl> buffControl;
+    EquipmentGroup equipment;
+    Ref<Text> meterText;
+    Ref<Text> goldText, diamondText, levelText;
+    Ref<Image> expFill;
+    Ref<Text> addGoldText, addExpText;
+    Ref<SceneObject> critText;
+    Ref<SceneObject> tapScreen;
+    ModeGame modeGame = ModeGame::RunningMachine;
+    std::vector<std::string> backgroundSet;  // background picture names by index
+    Ref<Image> backgroundRoom;
+    Ref<Text> fps;
+    Template cat2Unlock;
+
+    void Start() override;
+
+    void RunningCount(float value);
+    void RuningCountOfMachineRunMode(float value);
+    void RewardAfterRun();
+    Routine RewardAfterRunCorountine();
+    void Reward(int _rewardGold, int _rewardExp);
+    void RewardFixed(int _rewardGold, int _rewardExp);
+    void Reward(int _rewardDiamond);
+    void AddPrefAValue(const std::string& pref, int value);
+    static int ExpNeedToLevelUp(int level);
+    void LevelUp();
+    void UpdateDataUI();
+    void UpdateEverything();
+    void GetLastBackground();
+    void ChangeBackground(int index);
+    float ReturnEquipmentValueStatus(const EquipmentInformation& myEquipment);
+    std::string GetEquipmentDescript(const EquipmentInformation& equip);
+    bool CheckSpecialUnlockEquipment(const std::string& des);
+    void StopPlayerRunning();
+
+    std::string FromNumberToMore(long long number) const;
+    std::string FromMeterToMore(long long meter) const;
+    std::string SecondToTime(int seconds) const;
+    std::string GetTerm(const std::string& termName) const;
+
+    // Laps whose payment is still waiting out its second. A normal quit pays them, since
+    // their meters were already taken from the lap in progress.
+    int PendingLapPayments() const { return pendingLapPayments_; }
+    void PayPendingLaps();
+
+    template <typename B>
+    static void Reflect(B& b) {
+        b.Field("player", &GameMaster::player);
+        b.Field("buffControl", &GameMaster::buffControl);
+        b.Field("meterText", &GameMaster::meterText);
+        b.Field("goldText", &GameMaster::goldText);
+        b.Field("diamondText", &GameMaster::diamondText);
+        b.Field("levelText", &GameMaster::levelText);
+        b.Field("expFill", &GameMaster::expFill);
+        b.Field("addGoldText", &GameMaster::addGoldText);
+        b.Field("addExpText", &GameMaster::addExpText);
+        b.Field("critText", &GameMaster::critText);
+        b.Field("tapScreen", &GameMaster::tapScreen);
+        b.Field("backgroundRoom", &GameMaster::backgroundRoom);
+        b.Field("fps", &GameMaster::fps);
+        b.Op("RewardAfterRun", &GameMaster::RewardAfterRun);
+        b.Op("UpdateDataUI", &GameMaster::UpdateDataUI);
+        b.Op("UpdateEverything", &GameMaster::UpdateEverything);
+        b.Op("ChangeBackground", static_cast<void (GameMaster::*)(int)>(&GameMaster::ChangeBackground));
+        b.Op("StopPlayerRunning", &GameMaster::StopPlayerRunning);
+    }
+
+private:
+    PrefStore& Prefs() const;
+    const RunningMachineStat* CurrentLapRow() const;
+    void PayReward(int gold, int expGain);
+    void LevelUpStep();
+
+    int pendingLapPayments_ = 0;
+};
+
+}  // namespace zt

@@ -1,0 +1,191 @@
+#include "core/PlayerController.hpp"
+
+#include <algorithm>
+
+#include "core/GameMaster.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+
+namespace zt {
+namespace {
+void SetShown(Ref<SceneObject>& ref, bool shown) {
+    if (SceneObject* o = ref.Get()) o->SetActive(shown);
+}
+}  // namespace
+
+void PlayerController::Start() {
+    UpdateCharacterChange();
+    StartRoutine(GetInTimer());
+    CritRateControl();
+    Repeat(1.0f, 1.0f, [this] { CheckCrit(); });
+    UpdatePlayerInfor();
+}
+
+void PlayerController::Update() {
+    AnimationControl();
+    currentSpeedScrollModifier = maxSpeed;
+    currentMovingValue = maxSpeed > 0 ? maxSpeed * (currentSpeed / maxSpeed) : currentSpeed;
+    UpdateAnimationSpeed();
+    if (engine().input().GetKey(Key::Space)) Jump();
+    if (countRemind < 0) SetShown(taptaptap, true);
+    countRemind -= engine().time().deltaTime;
+}
+
+void PlayerController::AddSpeed() {
+    SetShown(taptaptap, false);
+    countRemind = 1.5f;
+    countSet = std::min(std::max(countSet, 0.0f) + 0.5f, 1.0f);
+}
+
+void PlayerController::AnimationControl() {
+    const float dt = engine().time().deltaTime;
+    Animator* anim = animator.Get();
+    countSet -= dt * holdLength;
+    if (countSet > 0) {
+        if (anim) anim->SetFloat("IdleTime", 0);
+        animStep += animAcceleration * dt;
+        currentSpeed += acceleration * dt * multiSpeed;
+    } else {
+        if (anim) anim->SetFloat("IdleTime", anim->GetFloat("IdleTime") + dt);
+        animStep -= animAcceleration * dt;
+        currentSpeed -= maxSpeed * dt;
+        StopCrit();
+    }
+    if (GameMaster* gm = GameMaster::myInstance(engine())) gm->RunningCount(currentSpeed);
+    animStep = std::clamp(animStep, 0.0f, 1.0f);
+    currentSpeed = std::clamp(currentSpeed, 0.0f, std::max(0.0f, maxSpeed * multiSpeed));
+    if (anim) anim->SetFloat("BlendRun", animStep);
+}
+
+void PlayerController::UpdateAnimationSpeed() {
+    Character* c = curentCharacter.Get();
+    if (!c) return;
+    if (SkeletonAnimation* s = c->skeletonGraphic.Get())
+        s->skeleton.timeScale = std::clamp(currentSpeed / 15.0f, 1.0f, 2.2f);
+}
+
+void PlayerController::Jump() {
+    if (Animator* anim = animator.Get()) anim->Play("Jump");
+    currentSpeed = std::clamp(maxSpeed * 0.25f, 5.0f, 100.0f);
+}
+
+void PlayerController::CheckCrit() {
+    if (countSet < 0.25f || isCriting) return;
+    const float draw = engine().random().Range(0.0f, 100.0f);
+    if (critRate * critMultiRate > draw)
+        Crit();
+    else
+        CritRateControl();
+}
+
+void PlayerController::CritRateControl() {
+    timeCritRecent -= 1;
+    UpdatePlayerInfor();
+    if (timeCritRecent <= 0) critMultiRate = 1;
+}
+
+void PlayerController::Crit() {
+    timeCritRecent = 3;
+    critMultiRate -= 0.1f;
+    isCriting = true;
+    StopRoutine(supRunCor);
+    supRunCor = StartRoutine(SuperRunTimer(5));
+}
+
+Routine PlayerController::SuperRunTimer(float time) {
+    GameMaster* gm = GameMaster::myInstance(engine());
+    multiSpeed = 2;
+    if (Animator* anim = animator.Get()) anim->SetBool("SuperRun", true);
+    if (gm) SetShown(gm->critText, true);
+    co_await WaitSeconds(time);
+    multiSpeed = 1;
+    if (Animator* anim = animator.Get()) anim->SetBool("SuperRun", false);
+    if ((gm = GameMaster::myInstance(engine()))) SetShown(gm->critText, false);
+    isCriting = false;
+}
+
+void PlayerController::StopCrit() {
+    StopRoutine(supRunCor);
+    isCriting = false;
+    multiSpeed = 1;
+    if (Animator* anim = animator.Get()) anim->SetBool("SuperRun", false);
+    if (GameMaster* gm = GameMaster::myInstance(engine())) SetShown(gm->critText, false);
+}
+
+void PlayerController::GetIn() { StartRoutine(GetInTimer()); }
+
+Routine PlayerController::GetInTimer() {
+    if (Animator* anim = animator.Get()) anim->Play("Walk");
+    GameMaster* gm = GameMaster::myInstance(engine());
+    if (gm) SetShown(gm->tapScreen, false);
+    float t = 1.5f;
+    while (t > 0) {
+        if ((gm = GameMaster::myInstance(engine()))) SetShown(gm->tapScreen, false);
+        t -= engine().time().deltaTime;
+        animStep = 0.5f;
+        co_await NextFrame();
+    }
+    if ((gm = GameMaster::myInstance(engine()))) SetShown(gm->tapScreen, true);
+}
+
+void PlayerController::ResetRunning() {
+    StopCrit();
+    StartRoutine(GetInTimer());
+    countSet = 0;
+    animStep = 0;
+    if (Animator* anim = animator.Get()) anim->Play("Idle1");
+}
+
+void PlayerController::UpdatePlayerInfor() {
+    PrefStore& p = *engine().Service<PrefStore>();
+    buffExp = 1;
+    buffGold = 1;
+    buffCost = 0;
+    acceleration = p.GetFloat("Acceleration", 2.5f) + p.GetFloat("Acceleration Bonus", 0) * 0.1f;
+    maxSpeed = p.GetFloat("MaxSpeed", 5.0f) + p.GetFloat("MaxSpeed Bonus", 0) * 0.2f;
+    critRate = p.GetFloat("CritRate", 1.0f) + p.GetFloat("CritRate Bonus", 0) * 0.1f;
+    const int index = p.GetInt("CurrentCharacter", 0);
+    if (index >= 0 && static_cast<size_t>(index) < character.size()) {
+        if (Character* c = character[static_cast<size_t>(index)].Get()) {
+            const EquipmentGroup& g = c->myEquipment;
+            CheckInforfromEquipment(g.current_Skin);
+            CheckInforfromEquipment(g.curent_Hood);
+            CheckInforfromEquipment(g.current_Mask);
+            CheckInforfromEquipment(g.current_Shirt);
+        }
+    }
+    critRate = std::clamp(critRate, 0.0f, 99.0f);
+    buffCost = std::clamp(buffCost, 0.0f, 99.0f);
+}
+
+void PlayerController::CheckInforfromEquipment(const EquipmentInformation* equip) {
+    if (!equip) return;
+    GameMaster* gm = GameMaster::myInstance(engine());
+    if (!gm) return;
+    const float v = gm->ReturnEquipmentValueStatus(*equip);
+    switch (equip->buff) {
+        case BuffType::None: break;
+        case BuffType::Exp: buffExp += v / 100; break;
+        case BuffType::Gold: buffGold += v / 100; break;
+        case BuffType::Speed: maxSpeed += maxSpeed * v / 100; break;
+        case BuffType::Accer: acceleration += acceleration * v / 100; break;
+        case BuffType::Crit: critRate += v; break;
+        case BuffType::Sale: buffCost += v; break;
+    }
+}
+
+void PlayerController::UpdateCharacterChange() {
+    const int index = engine().Service<PrefStore>()->GetInt("CurrentCharacter", 0);
+    if (character.empty()) return;
+    size_t chosen = static_cast<size_t>(index);
+    if (index < 0 || chosen >= character.size()) chosen = 0;  // a stale index never reads past the list
+    Character* c = character[chosen].Get();
+    for (auto& ch : character)
+        if (Character* each = ch.Get()) each->gameObject().SetActive(false);
+    if (!c) return;
+    animator = c->myAnimator;
+    curentCharacter = c;
+    c->gameObject().SetActive(true);
+}
+
+}  // namespace zt

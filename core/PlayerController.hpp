@@ -1,0 +1,73 @@
+#pragma once
+// The player's runner: taps charge it, the charge accelerates it, its speed goes to the
+// game master every frame; super runs, the walk-in, the tap hint and the effective stats.
+#include <vector>
+
+#include "collection/Character.hpp"
+#include "core/EquipmentInformation.hpp"
+#include "platform/engine/Animator.hpp"
+#include "platform/engine/Component.hpp"
+
+namespace zt {
+
+class PlayerController : public Component {
+    ZT_COMPONENT(PlayerController)
+public:
+    Ref<Animator> animator;
+    float countSet = 0;
+    float animStep = 0;
+    Ref<SceneObject> taptaptap;
+    float animAcceleration = 2.0f;
+    float holdLength = 1.0f;
+    float acceleration = 2.5f;
+    float maxSpeed = 5.0f;
+    float currentSpeed = 0;
+    float critRate = 1;
+    float multiSpeed = 1;
+    float movementSpeed = 1.0f;
+    float currentSpeedScrollModifier = 0;
+    float currentMovingValue = 0;
+    std::vector<Ref<Character>> character;
+    Ref<Character> curentCharacter;
+    float buffExp = 1;
+    float buffGold = 1;
+    float buffCost = 0;
+    float countRemind = 1.5f;
+    bool isCriting = false;
+    float critMultiRate = 1;
+    float timeCritRecent = 0;
+    RoutineHandle supRunCor;
+
+    void Start() override;
+    void Update() override;
+
+    void AddSpeed();
+    void ResetRunning();
+    void Jump();
+    void UpdatePlayerInfor();
+    void CheckInforfromEquipment(const EquipmentInformation* equip);
+    void UpdateCharacterChange();
+    void CheckCrit();
+    void CritRateControl();
+    void Crit();
+    void StopCrit();
+    Routine SuperRunTimer(float time);
+    void GetIn();
+    Routine GetInTimer();
+    void AnimationControl();
+    void UpdateAnimationSpeed();
+
+    template <typename B>
+    static void Reflect(B& b) {
+        b.Field("animator", &PlayerController::animator);
+        b.Field("taptaptap", &PlayerController::taptaptap);
+        b.Field("character", &PlayerController::character);
+        b.Field("curentCharacter", &PlayerController::curentCharacter);
+        b.Op("AddSpeed", &PlayerController::AddSpeed);
+        b.Op("ResetRunning", &PlayerController::ResetRunning);
+        b.Op("Jump", &PlayerController::Jump);
+        b.Op("GetIn", &PlayerController::GetIn);
+    }
+};
+
+}  // namespace zt

@@ -1,0 +1,62 @@
+#include "core/RunningMachine.hpp"
+
+#include <charconv>
+#include <sstream>
+
+namespace zt {
+
+const RunningMachineStat* RunningMachine::Row(int index) const {
+    if (runningData.empty()) return nullptr;
+    if (index < 0) index = 0;
+    if (static_cast<size_t>(index) >= runningData.size()) return &runningData.back();
+    return &runningData[static_cast<size_t>(index)];
+}
+
+namespace {
+std::vector<std::string> SplitCsv(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char ch : line) {
+        if (ch == ',') {
+            out.push_back(cur);
+            cur.clear();
+        } else if (ch != '\r') {
+            cur += ch;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+template <typename T>
+bool ParseNum(const std::string& s, T& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+bool LoadRunningMachine(const std::string& csvText, RunningMachine& out, std::string* error) {
+    std::istringstream in(csvText);
+    std::string line;
+    int lineNo = 0;
+    out.runningData.clear();
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (lineNo == 1 || line.empty() || line[0] == '#') continue;
+        auto f = SplitCsv(line);
+        RunningMachineStat row;
+        if (f.size() != 4 || !ParseNum(f[1], row.meterMax) || !ParseNum(f[2], row.goldReward) ||
+            !ParseNum(f[3], row.expReward) || row.meterMax <= 0) {
+            if (error) *error = "lap table line " + std::to_string(lineNo) + " is not name,meterMax,gold,exp";
+            return false;
+        }
+        row.nameOfMachine = f[0];
+        out.runningData.push_back(row);
+    }
+    if (out.runningData.empty()) {
+        if (error) *error = "lap table has no rows";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zt

@@ -1,0 +1,63 @@
+#include "platform/engine/DrawList.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace zt {
+
+Color Color::WithAlpha(float alpha) const {
+    float v = std::clamp(alpha, 0.0f, 1.0f) * static_cast<float>(a);
+    return Color(r, g, b, static_cast<uint8_t>(v));
+}
+
+void DrawList::Rect(RectF r, Color c, float radius) {
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Rect;
+    d.rect = r;
+    d.color = c;
+    d.radius = radius;
+    cmds_.push_back(std::move(d));
+}
+
+void DrawList::Ellipse(RectF box, Color c) {
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Ellipse;
+    d.rect = box;
+    d.color = c;
+    cmds_.push_back(std::move(d));
+}
+
+void DrawList::Circle(Vec2 center, float radius, Color c) {
+    Ellipse({center.x - radius, center.y - radius, radius * 2, radius * 2}, c);
+}
+
+void DrawList::Polygon(std::vector<Vec2> pts, Color c) {
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Polygon;
+    d.points = std::move(pts);
+    d.color = c;
+    cmds_.push_back(std::move(d));
+}
+
+void DrawList::Line(Vec2 a, Vec2 b, float width, Color c) {
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Line;
+    d.points = {a, b};
+    d.width = width;
+    d.color = c;
+    cmds_.push_back(std::move(d));
+}
+
+void DrawList::Text(RectF box, std::string text, float size, Color c, TextAlign align, bool bold) {
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Text;
+    d.rect = box;
+    d.text = std::move(text);
+    d.fontSize = size;
+    d.color = c;
+    d.align = align;
+    d.bold = bold;
+    cmds_.push_back(std::move(d));
+}
+
+}  // namespace zt

@@ -1,0 +1,440 @@
+#include "platform/engine/Engine.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/Button.hpp"
+#include "platform/engine/CanvasGroup.hpp"
+#include "platform/engine/Image.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Text.hpp"
+#include "platform/engine/TypeRegistry.hpp"
+
+namespace zt {
+namespace {
+constexpr double kTimeEpsilon = 1e-6;  // frame times accumulate rounding; a wait of 1 s ends on the 60th frame
+}
+
+Engine::Engine(uint64_t seed) : random_(seed) {
+    root_ = std::make_unique<SceneObject>(*this, "", nullptr);
+    root_->rect = {0, 0, 720, 1280};
+}
+
+Engine::~Engine() {
+    // Tear the scene down with its hooks, so components can release what they hold.
+    for (int i = root_->ChildCount() - 1; i >= 0; --i) DestroyObjectNow(root_->Child(i));
+    for (auto& e : routines_)
+        if (e->alive) DestroyChain(e->root);
+}
+
+SceneObject* Engine::CreateRoot(std::string name, RectF rect) { return root_->AddChild(std::move(name), rect); }
+
+SceneObject* Engine::FindPath(std::string_view path) const { return root_->Find(path); }
+
+void Engine::LoadScene(std::string name, std::function<void(Engine&)> builder) {
+    pendingSceneName_ = std::move(name);
+    pendingScene_ = std::move(builder);
+    if (!inFrame_) FlushDestroys();
+}
+
+void Engine::Build(const std::function<void()>& fn) {
+    ++buildDepth_;
+    fn();
+    if (--buildDepth_ > 0) return;
+    std::vector<Ref<Component>> pending;
+    pending.swap(buildPending_);
+    for (auto& r : pending)
+        if (Component* c = r.Get()) c->pendingBuild_ = false;
+    for (auto& r : pending) {
+        Component* c = r.Get();
+        if (c && !c->destroyed_ && c->object_->ActiveInHierarchy()) OnObjectActivated(c);
+    }
+}
+
+SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject& parent) {
+    SceneObject* obj = nullptr;
+    Build([&] {
+        obj = parent.AddChild(tmpl.name);
+        if (tmpl.build) tmpl.build(*obj);
+    });
+    return obj;
+}
+
+void Engine::OnComponentAttached(Component* c) {
+    c->serial_ = nextSerial_++;
+    components_.emplace_back(c);
+    if (Building()) {
+        c->pendingBuild_ = true;
+        buildPending_.emplace_back(c);
+        return;
+    }
+    if (c->object_->ActiveInHierarchy()) OnObjectActivated(c);
+}
+
+void Engine::OnObjectActivated(Component* c) {
+    if (c->destroyed_ || !c->enabled_ || c->pendingBuild_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (!c->enabledCalled_ && c->object_->ActiveInHierarchy() && c->enabled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void Engine::OnObjectDeactivated(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    StopRoutinesOf(c);
+    c->OnDisable();
+}
+
+void Engine::QueueDestroy(SceneObject* o) {
+    if (!o || o->destroyPending_ || o == root_.get()) return;
+    o->destroyPending_ = true;
+    destroyQueue_.emplace_back(o);
+}
+
+Component* Engine::FindComponentByType(std::string_view typeName) const {
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
+        Component* c = it->Get();
+        if (c && !c->destroyed_ && !c->object_->IsDestroyed() && c->TypeName() == typeName) return c;
+    }
+    return nullptr;
+}
+
+void Engine::Post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(fn));
+}
+
+void Engine::Step(float unscaledDelta) {
+    inFrame_ = true;
+    time_.unscaledDeltaTime = unscaledDelta;
+    time_.deltaTime = unscaledDelta * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += unscaledDelta;
+    ++time_.frameCount;
+
+    RunQueue();
+    RunInput();
+    RunStarts();
+    RunUpdates();
+    RunRoutines();
+    RunRepeats();
+    FlushDestroys();
+    inFrame_ = false;
+    for (auto& hook : endOfFrameHooks_) hook();
+}
+
+void Engine::RunQueue() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        work.swap(queue_);
+    }
+    for (auto& fn : work) fn();
+}
+
+void Engine::RunInput() {
+    for (const PointerEvent& ev : input_.TakePending()) {
+        if (ev.type == PointerEvent::Type::Down) {
+            Button* b = HitTest(ev.position);
+            pressed_.Reset();
+            if (!b) continue;
+            if (b->actOnPress)
+                b->Click();
+            else
+                pressed_ = b;
+        } else {
+            Button* b = pressed_.Get();
+            pressed_.Reset();
+            if (b && HitTest(ev.position) == b) b->Click();
+        }
+    }
+}
+
+void Engine::RunStarts() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].Get();
+        if (c && !c->started_ && c->awoken_ && c->ActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].Get();
+        if (c && c->started_ && c->ActiveAndEnabled()) c->Update();
+    }
+}
+
+// ---- routines ----
+
+Routine::Handle Engine::Leaf(Routine::Handle root) {
+    Routine::Handle h = root;
+    while (h.promise().wait == WaitKind::Child && h.promise().child) h = h.promise().child;
+    return h;
+}
+
+void Engine::DestroyChain(Routine::Handle root) {
+    std::vector<Routine::Handle> chain;
+    for (Routine::Handle h = root; h; h = h.promise().wait == WaitKind::Child ? h.promise().child : nullptr)
+        chain.push_back(h);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+}
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId_++;
+    entry->owner = owner;
+    entry->ownerRaw = owner;
+    entry->root = h;
+    entry->notBeforeFrame = 0;
+    entry->wakeAt = 0;
+    entry->wakeKind = WaitKind::None;
+    entry->alive = true;
+    RoutineEntry* e = entry.get();
+    routines_.push_back(std::move(entry));
+    ResumeEntry(*e);
+    return RoutineHandle{e->id};
+}
+
+void Engine::ResumeEntry(RoutineEntry& e) {
+    for (;;) {
+        Routine::Handle leaf = Leaf(e.root);
+        executing_.push_back(e.id);
+        leaf.resume();
+        executing_.pop_back();
+        if (!e.alive) {  // stopped from inside itself
+            DestroyChain(e.root);
+            return;
+        }
+        Routine::promise_type& p = leaf.promise();
+        if (p.done) {
+            if (leaf == e.root) {
+                e.root.destroy();
+                e.alive = false;
+                return;
+            }
+            Routine::Handle parent = p.parent;
+            leaf.destroy();
+            parent.promise().child = nullptr;
+            parent.promise().wait = WaitKind::None;
+            continue;  // the parent goes on in the same frame
+        }
+        if (p.wait == WaitKind::Child) continue;  // start the nested routine at once
+        e.wakeKind = p.wait;
+        e.notBeforeFrame = time_.frameCount + 1;
+        if (p.wait == WaitKind::GameSeconds) e.wakeAt = time_.time + p.waitSeconds;
+        if (p.wait == WaitKind::RealSeconds) e.wakeAt = time_.unscaledTime + p.waitSeconds;
+        return;
+    }
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+    for (auto& e : routines_) {
+        if (e->id != handle.id || !e->alive) continue;
+        e->alive = false;
+        const bool executing = std::find(executing_.begin(), executing_.end(), e->id) != executing_.end();
+        if (!executing) DestroyChain(e->root);
+        return;
+    }
+}
+
+bool Engine::IsRunning(RoutineHandle handle) const {
+    for (const auto& e : routines_)
+        if (e->id == handle.id) return e->alive;
+    return false;
+}
+
+void Engine::StopRoutinesOf(Component* owner) {
+    for (auto& e : routines_)
+        if (e->alive && e->ownerRaw == owner) StopRoutine(RoutineHandle{e->id});
+}
+
+void Engine::RunRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry* e = routines_[i].get();
+        if (!e->alive) continue;
+        if (!e->owner) {  // owner removed without our hooks seeing it
+            e->alive = false;
+            DestroyChain(e->root);
+            continue;
+        }
+        if (time_.frameCount < e->notBeforeFrame) continue;
+        bool due = true;
+        if (e->wakeKind == WaitKind::GameSeconds) due = time_.time + kTimeEpsilon >= e->wakeAt;
+        if (e->wakeKind == WaitKind::RealSeconds) due = time_.unscaledTime + kTimeEpsilon >= e->wakeAt;
+        if (due) ResumeEntry(*e);
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->alive; });
+}
+
+// ---- repeating calls ----
+
+int Engine::AddRepeat(Component* owner, float firstDelay, float every, std::function<void()> fn) {
+    auto r = std::make_unique<RepeatEntry>();
+    r->id = nextRepeatId_++;
+    r->owner = owner;
+    r->ownerRaw = owner;
+    r->nextTime = time_.time + firstDelay;
+    r->every = every;
+    r->fn = std::move(fn);
+    r->alive = true;
+    repeats_.push_back(std::move(r));
+    return repeats_.back()->id;
+}
+
+void Engine::CancelRepeat(int id) {
+    for (auto& r : repeats_)
+        if (r->id == id) r->alive = false;
+}
+
+void Engine::CancelRepeatsOf(Component* owner) {
+    for (auto& r : repeats_)
+        if (r->ownerRaw == owner) r->alive = false;
+}
+
+void Engine::RunRepeats() {
+    const size_t n = repeats_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RepeatEntry* r = repeats_[i].get();
+        if (!r->alive || !r->owner) {
+            r->alive = false;
+            continue;
+        }
+        if (time_.time + kTimeEpsilon < r->nextTime) continue;
+        if (r->every > 0)
+            r->nextTime += r->every;
+        else
+            r->alive = false;
+        std::function<void()> fn = r->fn;  // the call may cancel its own entry
+        fn();
+    }
+    std::erase_if(repeats_, [](const std::unique_ptr<RepeatEntry>& r) { return !r->alive; });
+}
+
+// ---- removal ----
+
+void Engine::DestroyObjectNow(SceneObject* o) {
+    // Hooks first, children before parents' removal, then free the whole subtree at once.
+    std::vector<SceneObject*> stack{o}, order;
+    while (!stack.empty()) {
+        SceneObject* cur = stack.back();
+        stack.pop_back();
+        order.push_back(cur);
+        for (auto& ch : cur->children_) stack.push_back(ch.get());
+    }
+    for (SceneObject* cur : order) {
+        cur->destroyPending_ = true;
+        for (size_t i = 0; i < cur->components_.size(); ++i) {
+            Component* c = cur->components_[i].get();
+            if (c->destroyed_) continue;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            StopRoutinesOf(c);
+            CancelRepeatsOf(c);
+            c->destroyed_ = true;
+            if (c->awoken_) c->OnDestroy();
+        }
+    }
+    SceneObject* parent = o->parent_;
+    if (!parent) return;
+    auto& siblings = parent->children_;
+    for (size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == o) {
+            std::unique_ptr<SceneObject> doomed = std::move(siblings[i]);
+            siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
+            break;  // doomed frees the subtree here
+        }
+    }
+}
+
+void Engine::FlushDestroys() {
+    while (!destroyQueue_.empty() || pendingScene_) {
+        std::vector<Ref<SceneObject>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& r : batch)
+            if (SceneObject* o = r.Get()) DestroyObjectNow(o);
+        if (destroyQueue_.empty() && pendingScene_) {
+            for (int i = root_->ChildCount() - 1; i >= 0; --i) DestroyObjectNow(root_->Child(i));
+            auto builder = std::move(pendingScene_);
+            pendingScene_ = nullptr;
+            sceneName_ = pendingSceneName_;
+            Build([&] { builder(*this); });
+        }
+    }
+    std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+}
+
+// ---- presses and drawing ----
+
+bool Engine::Press(Button& button) {
+    if (!button.enabled() || !button.interactable || !button.gameObject().ActiveInHierarchy() ||
+        button.gameObject().IsDestroyed())
+        return false;
+    for (const SceneObject* o = &button.gameObject(); o; o = o->Parent()) {
+        const CanvasGroup* g = o->GetComponent<CanvasGroup>();
+        if (g && (!g->interactable || !g->blocksRaycasts)) return false;
+    }
+    button.Click();
+    return true;
+}
+
+void Engine::CollectHits(const SceneObject& o, Vec2 p, bool interactable,
+                         std::vector<std::pair<const SceneObject*, bool>>& hits) const {
+    if (!o.ActiveSelf() || o.IsDestroyed()) return;
+    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>()) {
+        if (!g->blocksRaycasts) return;
+        if (!g->interactable) interactable = false;
+    }
+    bool target = false;
+    for (const auto& c : o.Components()) {
+        if (!c->enabled()) continue;
+        if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycastTarget) target = true;
+        if (auto* txt = dynamic_cast<const Text*>(c.get()); txt && txt->raycastTarget) target = true;
+        if (dynamic_cast<const Button*>(c.get())) target = true;
+    }
+    if (target && o.WorldRect().Contains(p)) hits.emplace_back(&o, interactable);
+    for (int i = 0; i < o.ChildCount(); ++i) CollectHits(*o.Child(i), p, interactable, hits);
+}
+
+Button* Engine::HitTest(Vec2 p) const {
+    std::vector<std::pair<const SceneObject*, bool>> hits;
+    for (int i = 0; i < root_->ChildCount(); ++i) CollectHits(*root_->Child(i), p, true, hits);
+    if (hits.empty()) return nullptr;
+    const auto& [top, interactable] = hits.back();
+    for (const SceneObject* o = top; o && o != root_.get(); o = o->Parent()) {
+        if (Button* b = o->GetComponent<Button>(); b && b->enabled()) {
+            return (b->interactable && interactable) ? b : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void Engine::DrawObject(const SceneObject& o, DrawList& out, float alpha) const {
+    if (!o.ActiveSelf() || o.IsDestroyed()) return;
+    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>()) alpha *= g->alpha;
+    if (alpha <= 0.001f) return;
+    const RectF rect = o.WorldRect();
+    for (const auto& c : o.Components())
+        if (c->enabled()) c->Draw(out, rect, alpha);
+    for (int i = 0; i < o.ChildCount(); ++i) DrawObject(*o.Child(i), out, alpha);
+}
+
+void Engine::BuildDrawList(DrawList& out) const {
+    out.Clear();
+    for (int i = 0; i < root_->ChildCount(); ++i) DrawObject(*root_->Child(i), out, 1.0f);
+}
+
+}  // namespace zt

@@ -1,0 +1,48 @@
+#include "platform/engine/NullAudioBackend.hpp"
+
+namespace zt {
+
+void NullAudioBackend::PlayMusic(const std::string& clip, bool loop) {
+    musicClip_ = clip;
+    musicLoop_ = loop;
+}
+
+void NullAudioBackend::StopMusic() {
+    musicClip_.clear();
+    musicLoop_ = false;
+}
+
+void NullAudioBackend::SetMusicMuted(bool muted) { musicMuted_ = muted; }
+
+void NullAudioBackend::PlayEffect(const std::string& clip) {
+    if (effectsMuted_) {
+        ++droppedWhileMuted_;
+        return;
+    }
+    effects_.push_back(clip);
+}
+
+void NullAudioBackend::SetEffectsMuted(bool muted) { effectsMuted_ = muted; }
+
+void NullAudioBackend::ClearEffects() {
+    effects_.clear();
+    droppedWhileMuted_ = 0;
+}
+
+std::string NullAudioBackend::Describe() const {
+    std::string s = "music=";
+    s += musicClip_.empty() ? "none" : musicClip_;
+    s += " loop=";
+    s += musicLoop_ ? '1' : '0';
+    s += " muted=";
+    s += musicMuted_ ? '1' : '0';
+    s += "; effects muted=";
+    s += effectsMuted_ ? '1' : '0';
+    s += " last=";
+    s += effects_.empty() ? "none" : effects_.back();
+    s += " count=";
+    s += std::to_string(effects_.size());
+    return s;
+}
+
+}  // namespace zt

@@ -1,0 +1,122 @@
+#include "platform/engine/SceneObject.hpp"
+
+#include <charconv>
+
+#include "platform/engine/Engine.hpp"
+
+namespace zt {
+
+SceneObject::SceneObject(Engine& engine, std::string n, SceneObject* parent)
+    : name(std::move(n)), engine_(&engine), parent_(parent) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
+    activeSelf_ = active;
+    if (parentActive && !destroyPending_) PropagateActive(active);
+}
+
+void SceneObject::PropagateActive(bool nowActive) {
+    // Index loops: a hook may add children or components while we walk.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (nowActive)
+            engine_->OnObjectActivated(c);
+        else
+            engine_->OnObjectDeactivated(c);
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        SceneObject* ch = children_[i].get();
+        if (ch->activeSelf_) ch->PropagateActive(nowActive);
+    }
+}
+
+SceneObject* SceneObject::Child(int index) const {
+    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+    return children_[static_cast<size_t>(index)].get();
+}
+
+int SceneObject::SiblingIndex() const {
+    if (!parent_) return 0;
+    for (size_t i = 0; i < parent_->children_.size(); ++i)
+        if (parent_->children_[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void SceneObject::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i].get() == this) {
+            auto self = std::move(v[i]);
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+            v.push_back(std::move(self));
+            return;
+        }
+    }
+}
+
+SceneObject* SceneObject::AddChild(std::string childName, RectF childRect) {
+    children_.push_back(std::make_unique<SceneObject>(*engine_, std::move(childName), this));
+    SceneObject* c = children_.back().get();
+    c->rect = childRect;
+    return c;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const SceneObject* cur = this;
+    while (!path.empty() && cur) {
+        const size_t slash = path.find('/');
+        std::string_view seg = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (seg.empty()) continue;
+        const SceneObject* next = nullptr;
+        if (seg.front() == '#') {
+            int idx = -1;
+            auto r = std::from_chars(seg.data() + 1, seg.data() + seg.size(), idx);
+            if (r.ec == std::errc{} && r.ptr == seg.data() + seg.size()) next = cur->Child(idx);
+        } else {
+            for (const auto& ch : cur->children_)
+                if (!ch->destroyPending_ && ch->name == seg) {
+                    next = ch.get();
+                    break;
+                }
+        }
+        cur = next;
+    }
+    return const_cast<SceneObject*>(cur);
+}
+
+std::string SceneObject::Path() const {
+    if (!parent_ || !parent_->parent_) return name;  // a scene root, or the hidden root
+    return parent_->Path() + "/" + name;
+}
+
+RectF SceneObject::WorldRect() const {
+    RectF r = rect;
+    for (const SceneObject* p = parent_; p; p = p->parent_) {
+        r.x += p->rect.x;
+        r.y += p->rect.y;
+    }
+    return r;
+}
+
+Component* SceneObject::Attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    components_.push_back(std::move(c));
+    Component* raw = components_.back().get();
+    engine_->OnComponentAttached(raw);
+    return raw;
+}
+
+void SceneObject::Destroy() { engine_->QueueDestroy(this); }
+
+}  // namespace zt

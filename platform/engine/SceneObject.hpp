@@ -1,0 +1,109 @@
+#pragma once
+// An object of a scene: a name, an active flag, a parent, ordered children, a rectangle on
+// the canvas (relative to the parent's top-left corner) and its components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.hpp"
+#include "platform/engine/DrawList.hpp"
+#include "platform/engine/Ref.hpp"
+
+namespace zt {
+
+class Engine;
+
+class SceneObject : public Tracked {
+public:
+    SceneObject(Engine& engine, std::string name, SceneObject* parent);
+    ~SceneObject() override;
+
+    std::string name;
+    RectF rect;  // x, y relative to the parent's top-left; w, h in canvas pixels
+
+    Engine& engine() const { return *engine_; }
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    SceneObject* Parent() const { return parent_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    SceneObject* Child(int index) const;
+    int SiblingIndex() const;
+    void SetAsLastSibling();
+    SceneObject* AddChild(std::string childName, RectF childRect = {});
+    // Relative path of names joined by "/"; a segment may be a child index ("#2").
+    SceneObject* Find(std::string_view path) const;
+    std::string Path() const;  // from the scene root, names joined by "/"
+
+    RectF WorldRect() const;
+    Vec2 Position() const { return {rect.x, rect.y}; }
+    void SetPosition(Vec2 p) {
+        rect.x = p.x;
+        rect.y = p.y;
+    }
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args);
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Removal is deferred to the end of the frame and takes children, components and routines.
+    void Destroy();
+    bool IsDestroyed() const { return destroyPending_; }
+
+private:
+    friend class Engine;
+    Component* Attach(std::unique_ptr<Component> c);
+    void PropagateActive(bool nowActive);
+
+    Engine* engine_;
+    SceneObject* parent_;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+void RegisterType();
+
+template <typename T, typename... Args>
+T* SceneObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    RegisterType<T>();
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <typename T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <typename T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (const auto& ch : children_)
+        if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+}  // namespace zt
+
+#include "platform/engine/TypeRegistry.hpp"
+
+namespace zt {
+template <typename T>
+void RegisterType() {
+    TypeRegistry::Instance().Ensure<T>();
+}
+}  // namespace zt

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/Component.hpp"
+
+namespace zt {
+
+class Text : public Component {
+    ZT_COMPONENT(Text)
+public:
+    std::string text;
+    float fontSize = 32;
+    Color color{255, 255, 255};
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    bool raycastTarget = false;
+    void Draw(DrawList& out, const RectF& rect, float alpha) override;
+};
+
+}  // namespace zt

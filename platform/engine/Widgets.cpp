@@ -1,0 +1,122 @@
+// Drawing and small behaviours of the UI widgets.
+#include <algorithm>
+
+#include "platform/engine/Animator.hpp"
+#include "platform/engine/Button.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/GridLayout.hpp"
+#include "platform/engine/Image.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/ScrollView.hpp"
+#include "platform/engine/Slider.hpp"
+#include "platform/engine/Text.hpp"
+#include "platform/engine/TypeRegistry.hpp"
+
+namespace zt {
+
+void Text::Draw(DrawList& out, const RectF& rect, float alpha) {
+    if (text.empty()) return;
+    out.Text(rect, text, fontSize, color.WithAlpha(alpha), align, bold);
+}
+
+void Image::Draw(DrawList& out, const RectF& rect, float alpha) {
+    RectF r = rect;
+    const float f = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (fillMethod == Fill::Horizontal) r.w *= f;
+    if (fillMethod == Fill::Vertical) {
+        r.y += r.h * (1 - f);
+        r.h *= f;
+    }
+    if (r.w <= 0 || r.h <= 0 || color.a == 0) return;
+    if (shape == Shape::Ellipse)
+        out.Ellipse(r, color.WithAlpha(alpha));
+    else
+        out.Rect(r, color.WithAlpha(alpha), std::min(cornerRadius, std::min(r.w, r.h) / 2));
+}
+
+void Button::Bind(Component* target, std::string operation, BindArg arg) {
+    onClick.push_back(Binding{target, std::move(operation), std::move(arg)});
+}
+
+void Button::Click() {
+    // Copies: an action may rebind or remove this button (removal is deferred anyway).
+    const auto bindings = onClick;
+    const auto calls = listeners;
+    for (const Binding& b : bindings) TypeRegistry::Instance().Invoke(b);
+    for (const auto& fn : calls) fn();
+}
+
+void Slider::SetValue(float v) {
+    const float nv = std::clamp(v, minValue, maxValue);
+    if (nv == value_) return;
+    value_ = nv;
+    if (onValueChanged) onValueChanged(value_);
+}
+
+void Slider::Draw(DrawList& out, const RectF& rect, float alpha) {
+    out.Rect(rect, background.WithAlpha(alpha), rect.h / 2);
+    const float span = maxValue - minValue;
+    const float f = span > 0 ? (value_ - minValue) / span : 0;
+    if (f > 0) out.Rect({rect.x, rect.y, rect.w * f, rect.h}, fill.WithAlpha(alpha), rect.h / 2);
+}
+
+void ScrollView::ScrollBy(float dy) { scroll += dy; }
+
+void ScrollView::Update() {
+    SceneObject* content = gameObject().Child(0);
+    if (!content) return;
+    const float maxScroll = std::max(0.0f, content->rect.h - gameObject().rect.h);
+    scroll = std::clamp(scroll, 0.0f, maxScroll);
+    content->rect.y = -scroll;
+}
+
+void GridLayout::Layout() {
+    SceneObject& o = gameObject();
+    const int cols = std::max(1, columns);
+    int n = 0;
+    for (int i = 0; i < o.ChildCount(); ++i) {
+        SceneObject* ch = o.Child(i);
+        if (!ch->ActiveSelf() || ch->IsDestroyed()) continue;
+        const int row = n / cols, col = n % cols;
+        ch->rect.x = padding + static_cast<float>(col) * (cellSize.x + spacing.x);
+        ch->rect.y = padding + static_cast<float>(row) * (cellSize.y + spacing.y);
+        ch->rect.w = cellSize.x;
+        ch->rect.h = cellSize.y;
+        ++n;
+    }
+    const int rows = (n + cols - 1) / cols;
+    o.rect.h = std::max(o.rect.h, padding * 2 + static_cast<float>(rows) * (cellSize.y + spacing.y));
+}
+
+void Animator::AddState(const std::string& name) { states_.insert(name); }
+
+void Animator::OnStateEnter(const std::string& state, std::function<void()> fn) {
+    enter_[state].push_back(std::move(fn));
+}
+
+void Animator::Play(const std::string& state) {
+    if (!states_.count(state)) {
+        LogError("animator on " + gameObject().Path() + " has no state " + state);
+        return;
+    }
+    current_ = state;
+    stateTime_ = 0;
+    auto it = enter_.find(state);
+    if (it == enter_.end()) return;
+    const auto calls = it->second;
+    for (const auto& fn : calls) fn();
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+float Animator::GetFloat(const std::string& name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Animator::Update() { stateTime_ += engine().time().deltaTime; }
+
+}  // namespace zt

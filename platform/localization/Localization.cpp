@@ -1,0 +1,298 @@
+#include "platform/localization/Localization.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
+
+namespace zt {
+namespace {
+
+struct Language {
+    const char* name;
+    const char* code;
+};
+// Index 0 is the fallback language.
+constexpr Language kLanguages[] = {{"English", "en"}, {"Vietnamese", "vi"}};
+constexpr int kLanguageCount = static_cast<int>(std::size(kLanguages));
+
+Localization* gCurrent = nullptr;
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// \n is a line break, \\ a backslash; any other backslash stays as written.
+std::string Unescape(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == '\\')) {
+            out += s[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Splits one line into fields. False with *error when the line is malformed.
+bool SplitCsvLine(std::string_view line, std::vector<std::string>& fields, std::string& error) {
+    fields.clear();
+    size_t i = 0;
+    for (;;) {
+        std::string field;
+        if (i < line.size() && line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c != '"') {
+                    field += c;
+                } else if (i < line.size() && line[i] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    closed = true;
+                    break;
+                }
+            }
+            if (!closed) {
+                error = "unterminated quoted field";
+                return false;
+            }
+            if (i < line.size() && line[i] != ',') {
+                error = "text after a closing quote";
+                return false;
+            }
+        } else {
+            size_t end = line.find(',', i);
+            if (end == std::string_view::npos) end = line.size();
+            field.assign(line.substr(i, end - i));
+            i = end;
+        }
+        fields.push_back(Unescape(field));
+        if (i >= line.size()) return true;
+        ++i;  // the comma; a trailing comma leaves one more empty field
+    }
+}
+
+}  // namespace
+
+Localization::Localization(std::string termsCsvPath, std::string stateFilePath, LogFn log)
+    : termsPath_(std::move(termsCsvPath)),
+      statePath_(std::move(stateFilePath)),
+      log_(std::move(log)),
+      hasColumn_(kLanguageCount, false) {
+    if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    hasColumn_[0] = true;
+    LoadTerms();
+    LoadState();
+}
+
+Localization::~Localization() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Localization* Localization::Current() { return gCurrent; }
+void Localization::SetCurrent(Localization* instance) { gCurrent = instance; }
+
+void Localization::LoadTerms() {
+    std::ifstream in(termsPath_, std::ios::binary);
+    if (!in) {
+        log_("localization: cannot open term table " + termsPath_);
+        return;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+
+    std::vector<std::string> fields;
+    std::string error;
+    int termColumn = -1;
+    std::vector<int> languageColumn(kLanguageCount, -1);
+    size_t headerFields = 0;
+    bool haveHeader = false;
+    size_t lineNo = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (lineNo == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (Trim(line).empty()) continue;
+
+        const std::string where = termsPath_ + ":" + std::to_string(lineNo) + ": ";
+        if (!SplitCsvLine(line, fields, error)) {
+            log_("localization: " + where + error + ", row skipped");
+            continue;
+        }
+        if (!haveHeader) {
+            haveHeader = true;
+            headerFields = fields.size();
+            for (size_t c = 0; c < fields.size(); ++c) {
+                const std::string name = Lower(Trim(fields[c]));
+                if (name == "term" && termColumn < 0) termColumn = static_cast<int>(c);
+                for (int l = 0; l < kLanguageCount; ++l)
+                    if (name == kLanguages[l].code && languageColumn[l] < 0) languageColumn[l] = static_cast<int>(c);
+            }
+            if (termColumn < 0) {
+                log_("localization: " + where + "header has no \"term\" column, table ignored");
+                return;
+            }
+            for (int l = 0; l < kLanguageCount; ++l)
+                if (languageColumn[l] >= 0) hasColumn_[l] = true;
+            continue;
+        }
+        if (fields.size() != headerFields) {
+            log_("localization: " + where + "expected " + std::to_string(headerFields) + " fields, found " +
+                 std::to_string(fields.size()) + ", row skipped");
+            continue;
+        }
+        const std::string term(Trim(fields[termColumn]));
+        if (term.empty()) {
+            log_("localization: " + where + "empty term name, row skipped");
+            continue;
+        }
+        std::vector<std::string> texts(kLanguageCount);
+        for (int l = 0; l < kLanguageCount; ++l)
+            if (languageColumn[l] >= 0) texts[l] = std::move(fields[languageColumn[l]]);
+        if (!terms_.emplace(term, std::move(texts)).second)
+            log_("localization: " + where + "duplicate term \"" + term + "\", first row kept");
+    }
+}
+
+int Localization::FindLanguage(const std::string& nameOrCode) const {
+    std::string_view s = Trim(nameOrCode);
+    const size_t cut = s.find_first_of("-_");
+    if (cut != std::string_view::npos) s = s.substr(0, cut);
+    if (s.empty()) return -1;
+    const std::string key = Lower(s);
+    for (int l = 0; l < kLanguageCount; ++l)
+        if (key == kLanguages[l].code || key == Lower(kLanguages[l].name)) return l;
+    return -1;
+}
+
+bool Localization::HasLanguage(const std::string& nameOrCode) const {
+    const int l = FindLanguage(nameOrCode);
+    return l >= 0 && hasColumn_[l];
+}
+
+void Localization::LoadState() {
+    std::ifstream in(statePath_, std::ios::binary);
+    if (!in) return;  // first launch
+    char buf[64] = {};
+    in.read(buf, sizeof buf - 1);
+    const std::string saved(Trim(std::string_view(buf, static_cast<size_t>(in.gcount()))));
+    const int l = FindLanguage(saved);
+    if (l < 0 || !hasColumn_[l]) {
+        log_("localization: saved language \"" + saved + "\" is not available, using English");
+        return;
+    }
+    current_ = l;
+}
+
+void Localization::SaveState() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(statePath_);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    const std::string tmp = statePath_ + ".tmp";
+    bool ok = false;
+    if (std::FILE* f = std::fopen(tmp.c_str(), "wb")) {
+        ok = std::fputs((std::string(CurrentCode()) + "\n").c_str(), f) >= 0 && std::fflush(f) == 0;
+#if defined(__unix__) || defined(__APPLE__)
+        ok = ok && ::fsync(::fileno(f)) == 0;
+#endif
+        ok = std::fclose(f) == 0 && ok;
+    }
+    if (ok) {
+        fs::rename(tmp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(tmp, ec);
+        log_("localization: could not save the language to " + statePath_);
+    }
+}
+
+bool Localization::SetLanguage(const std::string& nameOrCode) {
+    const int l = FindLanguage(nameOrCode);
+    if (l < 0 || !hasColumn_[l]) return false;
+    const bool changed = l != current_;
+    current_ = l;
+    SaveState();
+    if (changed) LocalizeAll();
+    return true;
+}
+
+const std::string& Localization::CurrentLanguage() const {
+    static const std::string names[] = {kLanguages[0].name, kLanguages[1].name};
+    return names[current_];
+}
+
+const std::string& Localization::CurrentCode() const {
+    static const std::string codes[] = {kLanguages[0].code, kLanguages[1].code};
+    return codes[current_];
+}
+
+std::string Localization::GetTerm(const std::string& term) const {
+    const auto it = terms_.find(term);
+    if (it != terms_.end() && !it->second[current_].empty()) return it->second[current_];
+    if (reported_.insert(CurrentCode() + '\n' + term).second)
+        log_("localization: missing term \"" + term + "\" for " + CurrentCode());
+    return {};
+}
+
+int Localization::AddListener(std::function<void()> onLocalize) {
+    if (nextListenerId_ == std::numeric_limits<int>::max()) {
+        log_("localization: listener ids exhausted, listener not added");
+        return 0;
+    }
+    const int id = nextListenerId_++;
+    auto listener = std::make_shared<Listener>();
+    listener->fn = std::move(onLocalize);
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Localization::RemoveListener(int id) {
+    const auto it = std::lower_bound(listeners_.begin(), listeners_.end(), id,
+                                     [](const auto& entry, int key) { return entry.first < key; });
+    if (it == listeners_.end() || it->first != id) return;
+    it->second->active = false;
+    listeners_.erase(it);
+}
+
+void Localization::LocalizeAll() {
+    // A snapshot keeps each listener alive while it runs, even if it removes itself,
+    // and lets listeners register or unregister others meanwhile.
+    const auto snapshot = listeners_;
+    for (const auto& [id, listener] : snapshot)
+        if (listener->active && listener->fn) listener->fn();
+}
+
+}  // namespace zt

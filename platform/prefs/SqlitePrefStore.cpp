@@ -1,0 +1,691 @@
+#include "platform/prefs/SqlitePrefStore.hpp"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <utility>
+
+#include "platform/prefs/DataFolder.hpp"
+
+namespace zt {
+
+namespace {
+
+// Marks the file as ours in the SQLite header ("ZTPL").
+constexpr int kApplicationId = 0x5A54504C;
+constexpr const char* kTable = "prefs";
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+    "ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID";
+constexpr const char* kInsert =
+    "INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)";
+
+// Checkpoint often enough that a power cut loses little and the WAL stays small.
+constexpr int kCheckpointEveryCommits = 20;
+constexpr int kCheckpointWalFrames = 256;
+// Attempts at the last commit when closing while the disk keeps failing.
+constexpr int kCloseAttempts = 3;
+constexpr std::chrono::milliseconds kCloseRetryDelay{50};
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+void Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// The path as an SQLite URI, so that no character of it can be taken as a URI option.
+std::string ToUri(const std::string& path, const char* query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    if (query) {
+        uri += '?';
+        uri += query;
+    }
+    return uri;
+}
+
+std::string Reason(int rc, sqlite3* db) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: return "the file or its folder is read-only";
+        case SQLITE_PERM: return "permission denied";
+        case SQLITE_CANTOPEN: return "the file could not be opened (is its folder read-only?)";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "it is in use by another running copy of the game";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return "the file is damaged";
+        case SQLITE_IOERR: return std::string("a disk error occurred (") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ")";
+        default: return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+}
+
+bool Exec(sqlite3* db, const char* sql, int* rcOut = nullptr) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rcOut) *rcOut = rc;
+    return rc == SQLITE_OK;
+}
+
+enum class FileKind { Empty, Ours, Foreign, Damaged };
+
+struct Inspection {
+    FileKind kind = FileKind::Damaged;
+    std::string detail;
+};
+
+Inspection Inspect(sqlite3* db, bool integrityCheck) {
+    Inspection result;
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &raw, nullptr);
+    StmtHandle master(raw);
+    if (rc != SQLITE_OK) {
+        result.detail = Reason(rc, db);
+        return result;
+    }
+    bool hasTable = false;
+    std::string other;
+    while ((rc = sqlite3_step(master.get())) == SQLITE_ROW) {
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(master.get(), 0));
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(master.get(), 1));
+        std::string t = type ? type : "";
+        std::string n = name ? name : "";
+        if (n.rfind("sqlite_", 0) == 0) continue;  // SQLite's own bookkeeping
+        if (t == "table" && n == kTable) {
+            hasTable = true;
+        } else if (other.empty()) {
+            other = t + " \"" + n + "\"";
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        result.detail = Reason(rc, db);
+        return result;
+    }
+
+    int appId = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &raw, nullptr) == SQLITE_OK) {
+        StmtHandle s(raw);
+        if (sqlite3_step(s.get()) == SQLITE_ROW) appId = sqlite3_column_int(s.get(), 0);
+    }
+
+    if (!other.empty()) {
+        result.kind = FileKind::Foreign;
+        result.detail = "it holds another program's data (" + other + ")";
+        return result;
+    }
+    if (appId != 0 && appId != kApplicationId) {
+        result.kind = FileKind::Foreign;
+        result.detail = "it belongs to another program";
+        return result;
+    }
+    if (!hasTable) {
+        result.kind = FileKind::Empty;
+        return result;
+    }
+
+    static const char* const kColumns[] = {"key", "type", "ival", "fval", "sval"};
+    rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &raw, nullptr);
+    StmtHandle info(raw);
+    if (rc != SQLITE_OK) {
+        result.detail = Reason(rc, db);
+        return result;
+    }
+    std::size_t column = 0;
+    bool layoutOk = true;
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
+        if (column >= std::size(kColumns) || !name || std::strcmp(name, kColumns[column]) != 0) layoutOk = false;
+        ++column;
+    }
+    if (rc != SQLITE_DONE) {
+        result.detail = Reason(rc, db);
+        return result;
+    }
+    if (!layoutOk || column != std::size(kColumns)) {
+        result.kind = FileKind::Foreign;
+        result.detail = "its \"prefs\" table has another layout";
+        return result;
+    }
+
+    if (integrityCheck) {
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+        StmtHandle check(raw);
+        if (rc != SQLITE_OK) {
+            result.detail = Reason(rc, db);
+            return result;
+        }
+        rc = sqlite3_step(check.get());
+        const char* verdict = rc == SQLITE_ROW
+                                  ? reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))
+                                  : nullptr;
+        if (!verdict || std::strcmp(verdict, "ok") != 0) {
+            result.detail = std::string("the file is damaged (") + (verdict ? verdict : Reason(rc, db).c_str()) + ")";
+            return result;
+        }
+    }
+    result.kind = FileKind::Ours;
+    return result;
+}
+
+// Looks at an existing, non-empty file without changing a byte of it: the header is
+// read by hand, then SQLite reads it as immutable (no locks, no -wal or -shm files).
+bool VerifyExisting(const std::string& path, const std::string& vfs, std::string* error) {
+    const std::string refused = "The save file " + path + " cannot be used: ";
+    const std::string untouched = ". It was left as it is; move it away or choose another data folder.";
+
+    char header[16] = {};
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            Fail(error, refused + "it cannot be read (" + std::strerror(errno) + ")" + untouched);
+            return false;
+        }
+        in.read(header, sizeof header);
+        if (in.gcount() != static_cast<std::streamsize>(sizeof header) ||
+            std::memcmp(header, "SQLite format 3", 16) != 0) {
+            Fail(error, refused + "it is not a Zoomtail save file" + untouched);
+            return false;
+        }
+    }
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(ToUri(path, "immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             vfs.empty() ? nullptr : vfs.c_str());
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) {
+        Fail(error, refused + Reason(rc, db.get()) + untouched);
+        return false;
+    }
+    Inspection seen = Inspect(db.get(), true);
+    switch (seen.kind) {
+        case FileKind::Ours: return true;
+        case FileKind::Foreign:
+            Fail(error, refused + seen.detail + untouched);
+            return false;
+        case FileKind::Damaged:
+            Fail(error, refused + (seen.detail.empty() ? std::string("the file is damaged") : seen.detail) + untouched);
+            return false;
+        case FileKind::Empty: break;
+    }
+    // An empty database is ours to take, unless a write-ahead log beside it holds
+    // changes we cannot see from here: then it may well be someone else's.
+    struct stat wal{};
+    if (stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
+        Fail(error, refused + "it has unfinished changes in " + path + "-wal" + untouched);
+        return false;
+    }
+    return true;
+}
+
+std::int32_t SaturateToInt32(sqlite3_int64 v) {
+    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+float ToFloat(double d) {
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    if (std::isinf(d)) return static_cast<float>(d);
+    if (d > FLT_MAX) return FLT_MAX;
+    if (d < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(d);
+}
+
+bool LoadRows(sqlite3* db, std::unordered_map<std::string, PrefValue>* out, int* rcOut) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, ival, fval, sval FROM prefs", -1, &raw, nullptr);
+    StmtHandle s(raw);
+    if (rc != SQLITE_OK) {
+        *rcOut = rc;
+        return false;
+    }
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 0)));
+        PrefValue value;
+        switch (sqlite3_column_int(s.get(), 1)) {
+            case static_cast<int>(PrefType::Int):
+                value.data = SaturateToInt32(sqlite3_column_int64(s.get(), 2));
+                break;
+            case static_cast<int>(PrefType::Float):
+                if (sqlite3_column_type(s.get(), 2) == SQLITE_INTEGER) {
+                    value.data = std::bit_cast<float>(sqlite3_column_int(s.get(), 2));
+                } else if (sqlite3_column_type(s.get(), 3) == SQLITE_NULL) {
+                    value.data = std::numeric_limits<float>::quiet_NaN();
+                } else {
+                    value.data = ToFloat(sqlite3_column_double(s.get(), 3));  // edited by hand
+                }
+                break;
+            case static_cast<int>(PrefType::String): {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 4));
+                value.data = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 4)));
+                break;
+            }
+            default:
+                continue;  // a type this build does not know: leave the row alone
+        }
+        (*out)[std::move(key)] = std::move(value);
+    }
+    *rcOut = rc;
+    return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, std::string* error) {
+    return Open(path, error, Options{});
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, std::string* error,
+                                                       const Options& options) {
+    if (path.empty()) {
+        Fail(error, "No save file path was given.");
+        return nullptr;
+    }
+    const std::string folder = FolderOf(path);
+    if (!folder.empty() && !EnsureFolder(folder, error)) return nullptr;
+
+    struct stat st{};
+    if (stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            Fail(error, "The save file " + path + " cannot be used: it is not a regular file.");
+            return nullptr;
+        }
+        if (st.st_size > 0 && !VerifyExisting(path, options.vfs, error)) return nullptr;
+    } else if (errno != ENOENT) {
+        Fail(error, "The save file " + path + " cannot be reached: " + std::strerror(errno) + ".");
+        return nullptr;
+    }
+
+    const std::string cannot = "The save file " + path + " cannot be opened for saving: ";
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(ToUri(path, nullptr).c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                             options.vfs.empty() ? nullptr : options.vfs.c_str());
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) {
+        Fail(error, cannot + Reason(rc, db.get()) + ".");
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    // SQLite quietly falls back to reading only when the file is write-protected.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        Fail(error, cannot + "the file or its folder is read-only.");
+        return nullptr;
+    }
+
+    // An exclusive lock held for the whole session keeps a second copy of the game from
+    // writing over this one's progress, and needs no -shm file.
+    if (!Exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE", &rc) || !Exec(db.get(), "BEGIN IMMEDIATE", &rc)) {
+        Fail(error, cannot + Reason(rc, db.get()) + ".");
+        return nullptr;
+    }
+    // Checked again under the lock, now seeing any write-ahead log too.
+    Inspection seen = Inspect(db.get(), false);
+    if (seen.kind == FileKind::Foreign || seen.kind == FileKind::Damaged) {
+        Exec(db.get(), "ROLLBACK");
+        Fail(error, "The save file " + path + " cannot be used: " +
+                        (seen.detail.empty() ? std::string("the file is damaged") : seen.detail) +
+                        ". It was left as it is; move it away or choose another data folder.");
+        return nullptr;
+    }
+    std::unordered_map<std::string, PrefValue> loaded;
+    if (seen.kind == FileKind::Empty && !Exec(db.get(), kCreateTable, &rc)) {
+        Exec(db.get(), "ROLLBACK");
+        Fail(error, cannot + Reason(rc, db.get()) + ".");
+        return nullptr;
+    }
+    if (!LoadRows(db.get(), &loaded, &rc)) {
+        Exec(db.get(), "ROLLBACK");
+        Fail(error, "The save file " + path + " cannot be read: " + Reason(rc, db.get()) + ".");
+        return nullptr;
+    }
+    if (!Exec(db.get(), "COMMIT", &rc)) {
+        if (!sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
+        Fail(error, cannot + Reason(rc, db.get()) + ".");
+        return nullptr;
+    }
+
+    {
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(db.get(), "PRAGMA journal_mode=WAL", -1, &s, nullptr);
+        StmtHandle mode(s);
+        const char* result = nullptr;
+        if (rc == SQLITE_OK && (rc = sqlite3_step(mode.get())) == SQLITE_ROW) {
+            result = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
+        }
+        if (!result || std::strcmp(result, "wal") != 0) {
+            Fail(error, cannot + "its write-ahead log cannot be used (" + Reason(rc, db.get()) + ").");
+            return nullptr;
+        }
+    }
+    if (!Exec(db.get(), "PRAGMA synchronous=NORMAL", &rc) ||
+        !Exec(db.get(), "PRAGMA journal_size_limit=1048576", &rc)) {
+        Fail(error, cannot + Reason(rc, db.get()) + ".");
+        return nullptr;
+    }
+    // The writer thread checkpoints by itself; none may run inside a commit elsewhere.
+    sqlite3_wal_autocheckpoint(db.get(), 0);
+
+    // A first real write now, so that a folder where the log cannot be created fails here
+    // rather than later on the writer thread.
+    const std::string mark = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) + "; COMMIT";
+    if (!Exec(db.get(), mark.c_str(), &rc)) {
+        if (!sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
+        Fail(error, cannot + Reason(rc, db.get()) + ".");
+        return nullptr;
+    }
+
+    sqlite3_stmt* insert = nullptr;
+    rc = sqlite3_prepare_v3(db.get(), kInsert, -1, SQLITE_PREPARE_PERSISTENT, &insert, nullptr);
+    if (rc != SQLITE_OK) {
+        Fail(error, cannot + Reason(rc, db.get()) + ".");
+        return nullptr;
+    }
+
+    ValueMap values;
+    values.reserve(loaded.size() + 64);
+    for (auto& [key, value] : loaded) values[key].value = std::move(value);
+
+    return std::unique_ptr<SqlitePrefStore>(
+        new SqlitePrefStore(path, db.release(), insert, std::move(values), options));
+}
+
+SqlitePrefStore::SqlitePrefStore(std::string path, sqlite3* db, sqlite3_stmt* insert, ValueMap values,
+                                 const Options& options)
+    : path_(std::move(path)), options_(options), values_(std::move(values)), db_(db), insert_(insert) {
+    sqlite3_wal_hook(db_, &SqlitePrefStore::OnWalCommit, this);
+    writer_ = std::thread([this] { WriterLoop(); });
+}
+
+SqlitePrefStore::~SqlitePrefStore() { Close(); }
+
+// ---- main thread ----
+
+int SqlitePrefStore::GetInt(const std::string& key, int defaultValue) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<std::int32_t>(&it->second.value.data);
+    return v ? *v : defaultValue;
+}
+
+float SqlitePrefStore::GetFloat(const std::string& key, float defaultValue) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<float>(&it->second.value.data);
+    return v ? *v : defaultValue;
+}
+
+std::string SqlitePrefStore::GetString(const std::string& key, const std::string& defaultValue) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<std::string>(&it->second.value.data);
+    return v ? *v : defaultValue;
+}
+
+template <class T, class Same>
+void SqlitePrefStore::Write(const std::string& key, T&& value, Same same) {
+    auto [it, inserted] = values_.try_emplace(key);
+    Slot& slot = it->second;
+    if (!inserted && same(slot.value)) return;  // unchanged: nothing to save
+    slot.value.data = std::forward<T>(value);
+    if (slot.dirtyFrame != frameNumber_) {
+        slot.dirtyFrame = frameNumber_;
+        dirty_.push_back(&*it);
+    }
+}
+
+void SqlitePrefStore::SetInt(const std::string& key, int value) {
+    Write(key, std::int32_t{value}, [&](const PrefValue& old) {
+        const auto* v = std::get_if<std::int32_t>(&old.data);
+        return v && *v == value;
+    });
+}
+
+void SqlitePrefStore::SetFloat(const std::string& key, float value) {
+    Write(key, value, [&](const PrefValue& old) { return SamePrefValue(old, PrefValue{value}); });
+}
+
+void SqlitePrefStore::SetString(const std::string& key, const std::string& value) {
+    Write(key, value, [&](const PrefValue& old) {
+        const auto* v = std::get_if<std::string>(&old.data);
+        return v && *v == value;
+    });
+}
+
+void SqlitePrefStore::EndFrame() {
+    ++frameNumber_;
+    if (dirty_.empty()) return;
+    if (closed_) {
+        dirty_.clear();
+        return;
+    }
+    HandOff();
+}
+
+void SqlitePrefStore::HandOff() {
+    if (dirty_.empty()) return;
+    // Copies are made before taking the lock; under it, nodes only change hands.
+    outgoing_.clear();
+    for (auto* entry : dirty_) outgoing_.emplace(entry->first, entry->second.value);
+    dirty_.clear();
+    const std::uint64_t generation = ++handedGeneration_;
+    bool wake;
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty()) {
+            pending_.swap(outgoing_);
+        } else {
+            while (!outgoing_.empty()) {
+                auto moved = pending_.insert(outgoing_.extract(outgoing_.begin()));
+                if (!moved.inserted) moved.position->second = std::move(moved.node.mapped());
+            }
+        }
+        pendingGeneration_ = generation;
+        wake = writerIdle_;
+    }
+    outgoing_.clear();
+    if (wake) wake_.notify_one();
+}
+
+void SqlitePrefStore::Close() {
+    if (closed_) return;
+    closed_ = true;
+    HandOff();
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    wake_.notify_one();
+    if (writer_.joinable()) writer_.join();
+}
+
+std::string SqlitePrefStore::LastError() const {
+    std::lock_guard lock(errorMutex_);
+    return lastError_;
+}
+
+std::uint64_t SqlitePrefStore::CommittedGeneration() const {
+    std::lock_guard lock(mutex_);
+    return committedGeneration_;
+}
+
+std::uint64_t SqlitePrefStore::CommitCount() const {
+    std::lock_guard lock(mutex_);
+    return commitCount_;
+}
+
+bool SqlitePrefStore::WaitUntilCommitted(std::uint64_t generation, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    committed_.wait_for(lock, timeout, [&] { return committedGeneration_ >= generation || writerDone_; });
+    return committedGeneration_ >= generation;
+}
+
+// ---- writer thread ----
+
+void SqlitePrefStore::SetError(std::string message) {
+    std::lock_guard lock(errorMutex_);
+    lastError_ = std::move(message);
+}
+
+int SqlitePrefStore::OnWalCommit(void* self, sqlite3*, const char*, int frames) {
+    static_cast<SqlitePrefStore*>(self)->walFrames_ = frames;
+    return SQLITE_OK;
+}
+
+void SqlitePrefStore::WriterLoop() {
+    using Clock = std::chrono::steady_clock;
+    WriteMap batch;
+    Clock::time_point lastCommit = Clock::now() - options_.commitInterval;
+    Clock::time_point retryAt{};
+    bool closing = false;
+
+    while (!closing) {
+        {
+            std::unique_lock lock(mutex_);
+            writerIdle_ = true;
+            auto ready = [&] { return closing_ || !pending_.empty(); };
+            if (work_.empty()) {
+                wake_.wait(lock, ready);
+            } else {
+                wake_.wait_until(lock, retryAt, ready);  // a failed commit waits to be retried
+            }
+            writerIdle_ = false;
+            // Let more frames gather until the interval since the last commit has passed.
+            wake_.wait_until(lock, lastCommit + options_.commitInterval, [&] { return closing_; });
+            batch.swap(pending_);
+            if (!batch.empty()) workGeneration_ = pendingGeneration_;
+            closing = closing_;
+        }
+        if (work_.empty()) {
+            work_.swap(batch);
+        } else {
+            for (auto& [key, value] : batch) work_.insert_or_assign(key, std::move(value));  // last value wins
+        }
+        batch.clear();
+        if (work_.empty()) continue;
+
+        lastCommit = Clock::now();
+        std::string failure;
+        if (CommitWork(&failure)) {
+            MaybeCheckpoint(false);
+        } else if (!closing) {
+            SetError(failure + " Your progress is kept and saving will be retried.");
+            retryAt = Clock::now() + options_.retryInterval;
+        } else {
+            // Quitting: a few more tries before giving up on what is left.
+            for (int attempt = 1; attempt < kCloseAttempts && !work_.empty(); ++attempt) {
+                std::this_thread::sleep_for(kCloseRetryDelay);
+                if (CommitWork(&failure)) break;
+            }
+            if (!work_.empty()) SetError(failure + " The latest progress could not be saved.");
+        }
+    }
+
+    MaybeCheckpoint(true);
+    sqlite3_finalize(insert_);
+    insert_ = nullptr;
+    // Closing the last connection checkpoints what is left and removes the log.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        writerDone_ = true;
+    }
+    committed_.notify_all();
+}
+
+bool SqlitePrefStore::CommitWork(std::string* failure) {
+    auto fail = [&](int rc) {
+        *failure = "Could not save the game to " + path_ + ": " + Reason(rc, db_) + ".";
+        sqlite3_reset(insert_);
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        return false;
+    };
+    int rc = SQLITE_OK;
+    if (!Exec(db_, "BEGIN IMMEDIATE", &rc)) return fail(rc);
+    for (const auto& [key, value] : work_) {
+        sqlite3_reset(insert_);
+        sqlite3_clear_bindings(insert_);
+        sqlite3_bind_text64(insert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_int(insert_, 2, static_cast<int>(value.Type()));
+        if (const auto* i = std::get_if<std::int32_t>(&value.data)) {
+            sqlite3_bind_int(insert_, 3, *i);
+        } else if (const auto* f = std::get_if<float>(&value.data)) {
+            // The bits are what is read back: SQLite keeps -0 as 0 and a NaN as NULL.
+            // The REAL copy is for people looking at the file.
+            sqlite3_bind_int(insert_, 3, std::bit_cast<std::int32_t>(*f));
+            sqlite3_bind_double(insert_, 4, static_cast<double>(*f));
+        } else {
+            const auto& s = std::get<std::string>(value.data);
+            sqlite3_bind_text64(insert_, 5, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        rc = sqlite3_step(insert_);
+        if (rc != SQLITE_DONE) return fail(rc);
+    }
+    sqlite3_reset(insert_);
+    if (!Exec(db_, "COMMIT", &rc)) return fail(rc);
+
+    work_.clear();
+    ++commitsSinceCheckpoint_;
+    {
+        std::lock_guard lock(errorMutex_);
+        lastError_.clear();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        committedGeneration_ = workGeneration_;
+        ++commitCount_;
+    }
+    committed_.notify_all();
+    return true;
+}
+
+void SqlitePrefStore::MaybeCheckpoint(bool force) {
+    if (!force && commitsSinceCheckpoint_ < kCheckpointEveryCommits && walFrames_ < kCheckpointWalFrames) return;
+    int logFrames = 0;
+    int copied = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, force ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+                                       &logFrames, &copied);
+    if (rc == SQLITE_OK) {
+        commitsSinceCheckpoint_ = 0;
+        walFrames_ = 0;
+    } else if (!force) {
+        // The data is safe in the log; the next commit tries again.
+        SetError("Could not save the game to " + path_ + ": " + Reason(rc, db_) +
+                 ". Your progress is kept and saving will be retried.");
+    }
+}
+
+}  // namespace zt

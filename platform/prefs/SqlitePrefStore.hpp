@@ -1,0 +1,131 @@
+#pragma once
+// The game's store: every value lives in memory, and a writer thread copies the
+// frame's changes into an SQLite file. Reads never touch disk; a frame only hands
+// its changed values over under a short lock, so it never waits on the disk.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/prefs/PrefValue.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zt {
+
+class SqlitePrefStore : public PrefStore {
+public:
+    struct Options {
+        // SQLite VFS to open the file with; empty for the default. Tests use one that fails on demand.
+        std::string vfs;
+        // Shortest time between two commits; changes arriving meanwhile are merged.
+        std::chrono::milliseconds commitInterval{50};
+        // How soon a failed commit is tried again when no new change arrives.
+        std::chrono::milliseconds retryInterval{1000};
+    };
+
+    // Opens the store at `path`, creating it (and its folder) when missing. An existing
+    // file that is not one of our stores is refused and left exactly as it was. Returns
+    // null with a message naming the file in *error on failure.
+    static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, std::string* error);
+    static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, std::string* error,
+                                                 const Options& options);
+
+    ~SqlitePrefStore() override;
+    SqlitePrefStore(const SqlitePrefStore&) = delete;
+    SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+
+    // A read with a type other than the key's stored type returns the default.
+    int GetInt(const std::string& key, int defaultValue) override;
+    void SetInt(const std::string& key, int value) override;
+    float GetFloat(const std::string& key, float defaultValue) override;
+    void SetFloat(const std::string& key, float value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue) override;
+    void SetString(const std::string& key, const std::string& value) override;
+
+    void EndFrame() override;
+    // Commits everything, checkpoints and closes the file. Writes made after Close stay
+    // in memory only.
+    void Close() override;
+    std::string LastError() const override;
+
+    const std::string& Path() const { return path_; }
+
+    // Test and benchmark hooks. Each EndFrame that hands over changes gets the next
+    // generation number; the writer publishes the newest generation it has committed.
+    std::uint64_t HandedGeneration() const { return handedGeneration_; }
+    std::uint64_t CommittedGeneration() const;
+    std::uint64_t CommitCount() const;
+    // False on timeout, or when the writer has stopped short of `generation`.
+    bool WaitUntilCommitted(std::uint64_t generation, std::chrono::milliseconds timeout) const;
+
+private:
+    struct Slot {
+        PrefValue value;
+        std::uint64_t dirtyFrame = 0;  // frame number in which it was last queued
+    };
+    using ValueMap = std::unordered_map<std::string, Slot>;
+
+    // Changed values waiting for the disk, one entry per key (last value wins), so that a
+    // writer held up by a slow disk never makes the queue grow past the number of keys.
+    using WriteMap = std::unordered_map<std::string, PrefValue>;
+
+    SqlitePrefStore(std::string path, sqlite3* db, sqlite3_stmt* insert, ValueMap values,
+                    const Options& options);
+
+    template <class T, class Same>
+    void Write(const std::string& key, T&& value, Same same);
+    void HandOff();
+
+    // Writer thread.
+    void WriterLoop();
+    bool CommitWork(std::string* failure);
+    void MaybeCheckpoint(bool force);
+    void SetError(std::string message);
+    static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int frames);
+
+    const std::string path_;
+    const Options options_;
+
+    // Main thread only.
+    ValueMap values_;
+    std::vector<ValueMap::value_type*> dirty_;
+    WriteMap outgoing_;
+    std::uint64_t frameNumber_ = 1;
+    std::uint64_t handedGeneration_ = 0;
+    bool closed_ = false;
+
+    // Shared with the writer, under mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    mutable std::condition_variable committed_;
+    WriteMap pending_;
+    std::uint64_t pendingGeneration_ = 0;
+    std::uint64_t committedGeneration_ = 0;
+    std::uint64_t commitCount_ = 0;
+    bool writerIdle_ = false;
+    bool closing_ = false;
+    bool writerDone_ = false;
+
+    mutable std::mutex errorMutex_;
+    std::string lastError_;
+
+    // Writer thread only (and Open before the thread starts).
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    WriteMap work_;
+    std::uint64_t workGeneration_ = 0;
+    int walFrames_ = 0;
+    int commitsSinceCheckpoint_ = 0;
+
+    std::thread writer_;
+};
+
+}  // namespace zt

@@ -1,0 +1,334 @@
+#include "platform/sdl/SdlRenderer.hpp"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace zt {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kMaxTextPixelSize = 512;
+constexpr std::size_t kFontCacheCap = 32;
+
+bool Finite(float v) { return std::isfinite(v); }
+
+// Truncates toward zero and saturates; NaN becomes 0.
+int ToIntSat(float v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+int RoundSat(float v) { return ToIntSat(std::round(v)); }
+
+SDL_Color ToSdl(Color c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+SDL_Vertex Vertex(Vec2 p, SDL_Color c) {
+    SDL_Vertex v;
+    v.position = SDL_FPoint{p.x, p.y};
+    v.color = c;
+    v.tex_coord = SDL_FPoint{0, 0};
+    return v;
+}
+
+bool UsableRect(const RectF& r) {
+    return Finite(r.x) && Finite(r.y) && Finite(r.w) && Finite(r.h) && r.w > 0 && r.h > 0;
+}
+
+// Enough segments that chords stay a few output pixels long.
+int ArcSegments(float screenRadius, float quarterTurns, int lo, int hi) {
+    const float arc = screenRadius * quarterTurns * kPi * 0.5f;
+    return std::clamp(ToIntSat(arc / 3.0f) + 1, lo, hi);
+}
+
+}  // namespace
+
+std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    const std::size_t extra = (static_cast<std::size_t>(k.rgb) << 12) ^ (static_cast<std::size_t>(k.pixelSize) << 1) ^
+                              static_cast<std::size_t>(k.bold);
+    return h ^ (extra + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+
+void SdlRenderer::TextureDeleter::operator()(SDL_Texture* t) const {
+    if (t) SDL_DestroyTexture(t);
+}
+
+void SdlRenderer::FontDeleter::operator()(TTF_Font* f) const {
+    if (f) TTF_CloseFont(f);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, std::size_t textCacheCap)
+    : target_(target), fonts_(kFontCacheCap), textCache_(textCacheCap) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) Fail(std::string("TTF_Init failed: ") + TTF_GetError());
+}
+
+SdlRenderer::~SdlRenderer() {
+    ClearCaches();
+    if (ttfReady_) TTF_Quit();
+}
+
+void SdlRenderer::ClearCaches() {
+    textCache_.Clear();
+    fonts_.Clear();
+}
+
+void SdlRenderer::SetOutputSize(int width, int height) { letterbox_ = Letterbox::Fit(width, height); }
+
+void SdlRenderer::Fail(const std::string& what) {
+    // Same fault every frame would flood the log; report each new one once.
+    if (what != lastError_) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "%s", what.c_str());
+    lastError_ = what;
+}
+
+bool SdlRenderer::Draw(const DrawList& list) {
+    if (!target_) {
+        Fail("SdlRenderer has no target renderer");
+        return false;
+    }
+    bool ok = true;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(target_, &w, &h) != 0) {
+        Fail(std::string("SDL_GetRendererOutputSize failed: ") + SDL_GetError());
+        ok = false;
+    } else {
+        SetOutputSize(w, h);
+    }
+
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+
+    const RectF vp = letterbox_.Viewport();
+    const int x0 = RoundSat(vp.x), y0 = RoundSat(vp.y);
+    const SDL_Rect clip{x0, y0, RoundSat(vp.x + vp.w) - x0, RoundSat(vp.y + vp.h) - y0};
+    SDL_SetRenderDrawColor(target_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderFillRect(target_, &clip);
+    SDL_RenderSetClipRect(target_, &clip);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+
+    for (const DrawCmd& cmd : list.Commands()) {
+        if (cmd.color.a == 0) continue;
+        bool drawn = true;
+        switch (cmd.kind) {
+            case DrawCmd::Kind::Rect: drawn = DrawRect(cmd); break;
+            case DrawCmd::Kind::Ellipse: drawn = DrawEllipse(cmd); break;
+            case DrawCmd::Kind::Polygon: drawn = DrawPolygon(cmd); break;
+            case DrawCmd::Kind::Line: drawn = DrawLine(cmd); break;
+            case DrawCmd::Kind::Text: drawn = DrawText(cmd); break;
+        }
+        ok = ok && drawn;
+    }
+    SDL_RenderSetClipRect(target_, nullptr);
+    return ok;
+}
+
+bool SdlRenderer::Submit() {
+    if (verts_.empty()) return true;
+    if (SDL_RenderGeometry(target_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                           static_cast<int>(indices_.size())) != 0) {
+        Fail(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::DrawRect(const DrawCmd& cmd) {
+    const RectF& r = cmd.rect;
+    if (!UsableRect(r)) return true;
+    const SDL_Color col = ToSdl(cmd.color);
+    const float radius = Finite(cmd.radius) ? std::clamp(cmd.radius, 0.0f, std::min(r.w, r.h) * 0.5f) : 0.0f;
+    const float screenRadius = radius * letterbox_.Scale();
+    verts_.clear();
+    indices_.clear();
+
+    if (screenRadius < 0.5f) {
+        verts_.push_back(Vertex(letterbox_.CanvasToScreen({r.x, r.y}), col));
+        verts_.push_back(Vertex(letterbox_.CanvasToScreen({r.x + r.w, r.y}), col));
+        verts_.push_back(Vertex(letterbox_.CanvasToScreen({r.x + r.w, r.y + r.h}), col));
+        verts_.push_back(Vertex(letterbox_.CanvasToScreen({r.x, r.y + r.h}), col));
+        indices_ = {0, 1, 2, 0, 2, 3};
+        return Submit();
+    }
+
+    // Fan from the centre over the outline: four quarter arcs joined by the
+    // straight edges (y grows downward, so growing angles run clockwise).
+    verts_.push_back(Vertex(letterbox_.CanvasToScreen({r.x + r.w * 0.5f, r.y + r.h * 0.5f}), col));
+    const int seg = ArcSegments(screenRadius, 1.0f, 2, 32);
+    const Vec2 centers[4] = {{r.x + radius, r.y + radius},
+                             {r.x + r.w - radius, r.y + radius},
+                             {r.x + r.w - radius, r.y + r.h - radius},
+                             {r.x + radius, r.y + r.h - radius}};
+    const float starts[4] = {kPi, kPi * 1.5f, 0.0f, kPi * 0.5f};
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i <= seg; ++i) {
+            const float a = starts[c] + (kPi * 0.5f) * static_cast<float>(i) / static_cast<float>(seg);
+            const Vec2 p{centers[c].x + std::cos(a) * radius, centers[c].y + std::sin(a) * radius};
+            verts_.push_back(Vertex(letterbox_.CanvasToScreen(p), col));
+        }
+    }
+    const int outline = static_cast<int>(verts_.size()) - 1;
+    for (int i = 0; i < outline; ++i) {
+        indices_.push_back(0);
+        indices_.push_back(1 + i);
+        indices_.push_back(1 + (i + 1) % outline);
+    }
+    return Submit();
+}
+
+bool SdlRenderer::DrawEllipse(const DrawCmd& cmd) {
+    const RectF& r = cmd.rect;
+    if (!UsableRect(r)) return true;
+    const SDL_Color col = ToSdl(cmd.color);
+    const float rx = r.w * 0.5f, ry = r.h * 0.5f;
+    const Vec2 c{r.x + rx, r.y + ry};
+    const int seg = ArcSegments(std::max(rx, ry) * letterbox_.Scale(), 4.0f, 12, 256);
+    verts_.clear();
+    indices_.clear();
+    verts_.push_back(Vertex(letterbox_.CanvasToScreen(c), col));
+    for (int i = 0; i < seg; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(seg);
+        verts_.push_back(Vertex(letterbox_.CanvasToScreen({c.x + std::cos(a) * rx, c.y + std::sin(a) * ry}), col));
+    }
+    for (int i = 0; i < seg; ++i) {
+        indices_.push_back(0);
+        indices_.push_back(1 + i);
+        indices_.push_back(1 + (i + 1) % seg);
+    }
+    return Submit();
+}
+
+bool SdlRenderer::DrawPolygon(const DrawCmd& cmd) {
+    const auto& pts = cmd.points;
+    if (pts.size() < 3) return true;
+    for (const Vec2& p : pts)
+        if (!Finite(p.x) || !Finite(p.y)) return true;
+    const SDL_Color col = ToSdl(cmd.color);
+    verts_.clear();
+    indices_.clear();
+    for (const Vec2& p : pts) verts_.push_back(Vertex(letterbox_.CanvasToScreen(p), col));
+    const int n = static_cast<int>(pts.size());
+    for (int i = 1; i + 1 < n; ++i) {
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
+    }
+    return Submit();
+}
+
+bool SdlRenderer::DrawLine(const DrawCmd& cmd) {
+    if (cmd.points.size() < 2 || !Finite(cmd.width) || cmd.width <= 0) return true;
+    const Vec2 a = cmd.points[0], b = cmd.points[1];
+    if (!Finite(a.x) || !Finite(a.y) || !Finite(b.x) || !Finite(b.y)) return true;
+    const Vec2 d = b - a;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (!(len > 1e-4f)) return true;
+    const Vec2 n = Vec2{-d.y / len, d.x / len} * (cmd.width * 0.5f);
+    const SDL_Color col = ToSdl(cmd.color);
+    verts_.clear();
+    verts_.push_back(Vertex(letterbox_.CanvasToScreen(a + n), col));
+    verts_.push_back(Vertex(letterbox_.CanvasToScreen(b + n), col));
+    verts_.push_back(Vertex(letterbox_.CanvasToScreen(b - n), col));
+    verts_.push_back(Vertex(letterbox_.CanvasToScreen(a - n), col));
+    indices_ = {0, 1, 2, 0, 2, 3};
+    return Submit();
+}
+
+TTF_Font* SdlRenderer::Font(int pixelSize, bool bold) {
+    if (!ttfReady_) return nullptr;
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    if (FontPtr* f = fonts_.Find(key)) return f->get();
+    const char* path = bold ? kFontBoldPath : kFontRegularPath;
+    TTF_Font* font = TTF_OpenFont(path, pixelSize);
+    if (!font) Fail(std::string("cannot open font ") + path + ": " + TTF_GetError());
+    // A failure is cached too, so a missing font is not re-opened every frame.
+    return fonts_.Put(key, FontPtr(font)).get();
+}
+
+const SdlRenderer::TextTexture* SdlRenderer::LineTexture(const std::string& line, int pixelSize, Color c, bool bold) {
+    TextKey key{line, pixelSize, (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b, bold};
+    if (TextTexture* t = textCache_.Find(key)) return t->texture ? t : nullptr;
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return nullptr;
+    ++textRenders_;
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{c.r, c.g, c.b, 255});
+    // Failures are cached as empty entries so a bad label is not retried every frame.
+    if (!surf) {
+        Fail(std::string("TTF_RenderUTF8_Blended failed: ") + TTF_GetError());
+        textCache_.Put(std::move(key), TextTexture{});
+        return nullptr;
+    }
+    TextTexture tt;
+    tt.width = surf->w;
+    tt.height = surf->h;
+    tt.texture.reset(SDL_CreateTextureFromSurface(target_, surf));
+    SDL_FreeSurface(surf);
+    if (!tt.texture) {
+        Fail(std::string("SDL_CreateTextureFromSurface failed: ") + SDL_GetError());
+        textCache_.Put(std::move(key), TextTexture{});
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tt.texture.get(), SDL_BLENDMODE_BLEND);
+    return &textCache_.Put(std::move(key), std::move(tt));
+}
+
+bool SdlRenderer::DrawText(const DrawCmd& cmd) {
+    const RectF& r = cmd.rect;
+    if (cmd.text.empty() || !Finite(cmd.fontSize) || cmd.fontSize <= 0) return true;
+    if (!Finite(r.x) || !Finite(r.y) || !Finite(r.w) || !Finite(r.h)) return true;
+    const int px = std::clamp(RoundSat(cmd.fontSize * letterbox_.Scale()), 1, kMaxTextPixelSize);
+    TTF_Font* font = Font(px, cmd.bold);
+    if (!font) return false;
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t nl = cmd.text.find('\n', start);
+        std::string line = cmd.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+
+    const float scale = letterbox_.Scale();
+    const Vec2 topLeft = letterbox_.CanvasToScreen({r.x, r.y});
+    const float boxW = r.w * scale, boxH = r.h * scale;
+    const float lineSkip = static_cast<float>(TTF_FontLineSkip(font));
+    const float blockH = lineSkip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(font));
+    float y = topLeft.y + (boxH - blockH) * 0.5f;
+
+    bool ok = true;
+    for (const std::string& line : lines) {
+        if (!line.empty()) {
+            const TextTexture* tt = LineTexture(line, px, cmd.color, cmd.bold);
+            if (!tt) {
+                ok = false;
+            } else {
+                const float tw = static_cast<float>(tt->width);
+                float x = topLeft.x;
+                if (cmd.align == TextAlign::Center) x += (boxW - tw) * 0.5f;
+                else if (cmd.align == TextAlign::Right) x += boxW - tw;
+                // Whole pixels keep glyphs sharp.
+                const SDL_FRect dst{std::round(x), std::round(y), tw, static_cast<float>(tt->height)};
+                SDL_SetTextureAlphaMod(tt->texture.get(), cmd.color.a);
+                if (SDL_RenderCopyF(target_, tt->texture.get(), nullptr, &dst) != 0) {
+                    Fail(std::string("SDL_RenderCopyF failed: ") + SDL_GetError());
+                    ok = false;
+                }
+            }
+        }
+        y += lineSkip;
+    }
+    return ok;
+}
+
+}  // namespace zt

@@ -1,0 +1,65 @@
+#pragma once
+// The desktop window: resizable, letterboxes the portrait canvas, and turns
+// SDL's mouse, touch, key and window events into WindowEvents.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/engine/DrawList.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+#include "platform/sdl/WindowEvent.hpp"
+
+namespace zt {
+
+class SdlWindow {
+public:
+    static constexpr const char* kTitle = "Zoomtail - Purrloop";
+    static constexpr int kInitialWidth = 450;
+    static constexpr int kInitialHeight = 800;
+
+    // Null with a message when there is no display or SDL cannot make a
+    // window or renderer. Without SDL_VIDEODRIVER set, a display is required
+    // (DISPLAY or WAYLAND_DISPLAY); with it set, SDL decides.
+    static std::unique_ptr<SdlWindow> Create(std::string* error, int width = kInitialWidth,
+                                             int height = kInitialHeight);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Drains SDL's queue; events SDL made that the game has no use for are dropped.
+    std::vector<WindowEvent> PollEvents();
+    // Maps one SDL event; nullopt for events the game does not use, and for
+    // the mouse events SDL synthesises from touches (the finger events carry them).
+    std::optional<WindowEvent> Translate(const SDL_Event& e);
+
+    // Draws the list letterboxed and presents it. False if drawing failed
+    // (see Painter().LastError()); the frame is still presented.
+    bool Present(const DrawList& list);
+
+    // Window coordinates (what mouse events carry) to canvas coordinates.
+    Vec2 WindowToCanvas(Vec2 windowPos) const;
+
+    SdlRenderer& Painter() { return *painter_; }
+    SDL_Window* Handle() const { return window_; }
+    SDL_Renderer* RendererHandle() const { return renderer_; }
+    // False when SDL fell back to the software renderer.
+    bool Accelerated() const { return accelerated_; }
+    std::string RendererName() const;
+
+private:
+    SdlWindow() = default;
+    void RefreshOutputSize();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> painter_;
+    bool videoInited_ = false;
+    bool accelerated_ = false;
+    // Window points to output pixels (differs on high-DPI outputs).
+    float pixelScaleX_ = 1.0f, pixelScaleY_ = 1.0f;
+};
+
+}  // namespace zt

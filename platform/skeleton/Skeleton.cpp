@@ -1,0 +1,38 @@
+#include "platform/skeleton/Skeleton.hpp"
+
+namespace zt {
+
+void Skeleton::AddSkin(SkeletonSkin skin) {
+    std::string name = skin.name;
+    skins_[name] = std::move(skin);
+}
+
+bool Skeleton::SetSkin(const std::vector<std::string>& skinNames) {
+    bool allFound = true;
+    composed_.clear();
+    composedNames_.clear();
+    for (const auto& n : skinNames) {
+        auto it = skins_.find(n);
+        if (it == skins_.end()) {
+            allFound = false;
+            continue;
+        }
+        composedNames_.push_back(n);
+        for (const auto& a : it->second.attachments) composed_[a.slot] = a.attachment;
+    }
+    pose_ = composed_;
+    return allFound;
+}
+
+std::string Skeleton::AttachmentAt(const std::string& slot) const {
+    auto it = pose_.find(slot);
+    return it == pose_.end() ? std::string() : it->second;
+}
+
+void Skeleton::SetAnimation(const std::string& name, bool loop) {
+    if (name != animation_) trackTime_ = 0;
+    animation_ = name;
+    loop_ = loop;
+}
+
+}  // namespace zt

@@ -1,0 +1,49 @@
+#pragma once
+// Skeleton stand-in: skins made of named attachments per slot, composed into one look,
+// and one animation track whose time advances by the time scale.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zt {
+
+struct SkinAttachment {
+    std::string slot;
+    std::string attachment;
+};
+
+struct SkeletonSkin {
+    std::string name;
+    std::vector<SkinAttachment> attachments;
+};
+
+class Skeleton {
+public:
+    void AddSkin(SkeletonSkin skin);
+    bool HasSkin(const std::string& name) const { return skins_.count(name) > 0; }
+    // Composes the named skins in order; a later skin's attachment replaces an earlier one in
+    // the same slot. Unknown names are skipped and reported through the return value.
+    bool SetSkin(const std::vector<std::string>& skinNames);
+    const std::vector<std::string>& SkinNames() const { return composedNames_; }
+    void SetSlotsToSetupPose() { pose_ = composed_; }
+    // The attachment shown in a slot, or "" when the slot is empty.
+    std::string AttachmentAt(const std::string& slot) const;
+    const std::map<std::string, std::string>& Attachments() const { return pose_; }
+
+    void SetAnimation(const std::string& name, bool loop);
+    const std::string& Animation() const { return animation_; }
+    void Update(float dt) { trackTime_ += dt * timeScale; }
+    float TrackTime() const { return trackTime_; }
+    float timeScale = 1;
+
+private:
+    std::map<std::string, SkeletonSkin> skins_;
+    std::vector<std::string> composedNames_;
+    std::map<std::string, std::string> composed_;
+    std::map<std::string, std::string> pose_;
+    std::string animation_;
+    bool loop_ = true;
+    float trackTime_ = 0;
+};
+
+}  // namespace zt
