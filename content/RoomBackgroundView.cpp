@@ -206,9 +206,9 @@ void DrawNightLoft(VectorPen& pen) {
     const Color glow(255, 112, 204);
     pen.Rect(647, 560, 6, 344, Color(30, 32, 54));
     pen.Ellipse(650, 904, 36, 10, Color(24, 26, 44));
-    pen.Circle(650, 540, 120, Color(255, 112, 204, 14));
-    pen.Circle(650, 540, 80, Color(255, 112, 204, 26));
-    pen.Circle(650, 540, 52, Color(255, 112, 204, 48));
+    pen.Circle(650, 540, 70, Color(255, 112, 204, 22));
+    pen.Circle(650, 540, 54, Color(255, 112, 204, 36));
+    pen.Circle(650, 540, 43, Color(255, 112, 204, 60));
     pen.Circle(650, 540, 34, glow);
     pen.Circle(642, 530, 16, Color(255, 200, 236));
     // A cyan neon strip along the ceiling edge, just under the top bar.
@@ -229,12 +229,13 @@ void Flower(VectorPen& pen, float x, float y, float stem, Color petal) {
     pen.Line({x, y}, {x, y - stem}, 4, Color(92, 150, 84));
     pen.Ellipse(x + 8, y - stem * 0.45f, 9, 5, Color(110, 170, 96));
     const float cy = y - stem;
-    pen.Circle(x, cy - 9, 8, petal);
-    pen.Circle(x + 9, cy - 2, 8, petal);
-    pen.Circle(x + 5, cy + 8, 8, petal);
-    pen.Circle(x - 5, cy + 8, 8, petal);
-    pen.Circle(x - 9, cy - 2, 8, petal);
-    pen.Circle(x, cy, 6, Color(250, 200, 80));
+    constexpr float kPetal = 10, kOut = 11;
+    pen.Circle(x, cy - kOut, kPetal, petal);
+    pen.Circle(x + kOut, cy - 3, kPetal, petal);
+    pen.Circle(x + 7, cy + 9, kPetal, petal);
+    pen.Circle(x - 7, cy + 9, kPetal, petal);
+    pen.Circle(x - kOut, cy - 3, kPetal, petal);
+    pen.Circle(x, cy, 7, Color(255, 236, 150));
 }
 
 void DrawVeranda(VectorPen& pen) {
@@ -264,9 +265,10 @@ void DrawVeranda(VectorPen& pen) {
     // Flower bed in front of the fence, fuller at the sides where the treadmill leaves room.
     pen.Rect(0, 842, kW, 40, Color(150, 112, 86));
     const Color petals[] = {Color(246, 140, 170), Color(250, 206, 80), Color(250, 150, 100), Color(176, 150, 230)};
-    const float fx[] = {24, 58, 92, 150, 250, 360, 470, 580, 626, 664, 700};
-    const float fs[] = {70, 52, 80, 40, 36, 40, 36, 42, 78, 56, 72};
-    for (int i = 0; i < 11; ++i) Flower(pen, fx[i], 862, fs[i], petals[i % 4]);
+    for (float x : {20.0f, 110.0f, 610.0f, 700.0f}) pen.Ellipse(x, 846, 44, 26, Color(96, 156, 88));
+    const float fx[] = {22, 56, 92, 128, 200, 300, 420, 520, 596, 630, 666, 702};
+    const float fs[] = {74, 50, 84, 46, 30, 34, 30, 34, 52, 84, 58, 76};
+    for (int i = 0; i < 12; ++i) Flower(pen, fx[i], 866, fs[i], petals[i % 4]);
     // Veranda posts and a striped awning just under the top bar.
     pen.Rect(0, 180, 30, kFloorY - 180, Color(246, 238, 224));
     pen.Rect(690, 180, 30, kFloorY - 180, Color(246, 238, 224));

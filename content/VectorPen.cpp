@@ -68,14 +68,15 @@ void VectorPen::Capsule(Vec2 a, Vec2 b, float width, Color c) {
 }
 
 void VectorPen::Ring(float cx, float cy, float r, float width, Color c, int segments) {
-    if (!visible_ || segments < 3) return;
+    if (!visible_ || segments < 3 || !(width > 0)) return;
+    // Quads that share their edges, so a see-through ring shows no darker seams.
     constexpr float kTau = 6.28318531f;
-    Vec2 prev{cx + r, cy};
-    for (int i = 1; i <= segments; ++i) {
-        const float a = kTau * static_cast<float>(i) / static_cast<float>(segments);
-        const Vec2 next{cx + r * std::cos(a), cy + r * std::sin(a)};
-        Line(prev, next, width, c);
-        prev = next;
+    const float ri = std::max(0.0f, r - width * 0.5f), ro = r + width * 0.5f;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = kTau * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segments);
+        const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+        Polygon({Vec2{cx, cy} + d0 * ro, Vec2{cx, cy} + d1 * ro, Vec2{cx, cy} + d1 * ri, Vec2{cx, cy} + d0 * ri}, c);
     }
 }
 

@@ -32,8 +32,8 @@ public:
     void Line(Vec2 a, Vec2 b, float width, Color c);
     // A thick segment with round ends, as one convex quad and two circles.
     void Capsule(Vec2 a, Vec2 b, float width, Color c);
-    // Circle outline made of short segments (the list has no stroked shapes).
-    void Ring(float cx, float cy, float r, float width, Color c, int segments = 28);
+    // Circle outline as a band of quads (the list has no stroked shapes).
+    void Ring(float cx, float cy, float r, float width, Color c, int segments = 32);
 
     Color Fade(Color c) const { return c.WithAlpha(alpha_); }
 

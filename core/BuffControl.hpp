@@ -1,14 +1,49 @@
 #pragma once
-// Gold and experience multipliers of the running boosts, each 1..100.
+// Gold and experience multipliers of the running boosts, each 1..100, and one badge per
+// active boost. Boosts add up; whoever starts, ends or grants one calls UpdateBuff.
 #include "platform/engine/Component.hpp"
+#include "platform/engine/Image.hpp"
+#include "platform/engine/Text.hpp"
 
 namespace zt {
 
 class BuffControl : public Component {
     ZT_COMPONENT(BuffControl)
 public:
+    Ref<Image> expBuffFill;   // parent: the ad double-experience badge
+    Ref<Image> goldBuffFill;  // parent: the ad double-gold badge
+    Ref<Image> x4All;         // parent: the timed x4 badge
+    Ref<Image> x3All;         // parent: the timed x3 badge
+    Ref<Text> expBuff_Text, goldBuff_Text;
     int expMulti = 1;
     int goldMulti = 1;
+    Ref<SceneObject> x2Buff, x3Buff, x4Buff;
+
+    // Timed ad boosts as the ads control reports them: 0 while not running.
+    struct AdBoosts {
+        int buffExpAds = 0;
+        int buffGoldAds = 0;
+        int buffAll = 0;
+        int buffAllAlter = 0;
+    };
+
+    void Start() override;
+    void UpdateBuff();
+
+    template <typename B>
+    static void Reflect(B& b) {
+        b.Field("expBuffFill", &BuffControl::expBuffFill);
+        b.Field("goldBuffFill", &BuffControl::goldBuffFill);
+        b.Field("x4All", &BuffControl::x4All);
+        b.Field("x3All", &BuffControl::x3All);
+        b.Field("x2Buff", &BuffControl::x2Buff);
+        b.Field("x3Buff", &BuffControl::x3Buff);
+        b.Field("x4Buff", &BuffControl::x4Buff);
+        b.Op("UpdateBuff", &BuffControl::UpdateBuff);
+    }
+
+private:
+    AdBoosts CurrentAdBoosts() const;
 };
 
 }  // namespace zt

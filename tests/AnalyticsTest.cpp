@@ -252,6 +252,20 @@ TEST_F(FileAnalyticsTest, WriteFailureIsReportedNotFatal) {
     EXPECT_NE(log_[0].find(path_.string()), std::string::npos);
 }
 
+TEST_F(FileAnalyticsTest, EventTooLargeForTheQueueIsDroppedAndCounted) {
+    {
+        FileAnalytics analytics(path_.string(), Ticks(), Log());
+        analytics.LogEvent(std::string(FileAnalytics::kMaxQueuedBytes, 'x'));
+        analytics.LogEvent("Kept");
+        analytics.Flush();
+        EXPECT_EQ(analytics.LostCount(), 1u);
+        EXPECT_NE(analytics.LastError(), "");
+    }
+    const auto lines = ReadLines(path_);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"Kept\""), std::string::npos);
+}
+
 TEST(FileAnalyticsTimestamp, FormatsUtcAndClamps) {
     const std::pair<long long, const char*> cases[] = {
         {0, "1970-01-01T00:00:00.000Z"},

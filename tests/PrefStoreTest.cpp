@@ -449,6 +449,31 @@ TEST_F(SqlitePrefStoreTest, CheckpointsKeepTheLogSmall) {
     EXPECT_EQ(RowsFor(path_, "PlayTimeCount"), 1);
 }
 
+// A game killed after a commit, before Close: its log is left behind, unmerged.
+TEST_F(SqlitePrefStoreTest, CommittedValuesSurviveAKilledGame) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        auto store = SqlitePrefStore::Open(path_, &error);
+        if (!store) _exit(2);
+        store->SetInt("GoldCoin", 250);
+        store->SetString("DistanceRun", "1234");
+        store->EndFrame();
+        _exit(store->WaitUntilCommitted(1, 10s) ? 0 : 3);  // no Close, no destructor
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(fs::exists(path_ + "-wal"));
+
+    auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("GoldCoin", 0), 250);
+    EXPECT_EQ(store->GetString("DistanceRun", "0"), "1234");
+}
+
 // Files that are not our store: each is refused with its path named and left as it was,
 // without even a -wal, -shm or -journal file beside it.
 TEST_F(SqlitePrefStoreTest, FilesThatAreNotOurStoreAreLeftUntouched) {

@@ -10,10 +10,10 @@
 #include "platform/device/WallClock.hpp"
 #include "platform/engine/DrawList.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
 
 namespace zt {
 
-class PrefStore;
 class AudioBackend;
 class AnalyticsService;
 class FakeAnalytics;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -45,6 +46,18 @@ size_t Utf8SequenceLength(const std::string& s, size_t i) {
 void AppendJsonString(std::string& out, const std::string& s) {
     out += '"';
     for (size_t i = 0; i < s.size();) {
+        // Copy a run of plain ASCII in one go.
+        size_t run = i;
+        while (run < s.size()) {
+            const unsigned char b = static_cast<unsigned char>(s[run]);
+            if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+            ++run;
+        }
+        if (run > i) {
+            out.append(s, i, run - i);
+            i = run;
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             switch (c) {
@@ -95,7 +108,15 @@ void AppendJsonValue(std::string& out, const AnalyticsValue& value) {
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
+// Wall-clock milliseconds. Where the system has a coarse clock (a few milliseconds of
+// resolution, several times cheaper to read) it is used: the file keeps the events' order
+// anyway, and the read happens on the sending thread for every event.
 long long SystemMillis() {
+#if defined(CLOCK_REALTIME_COARSE)
+    timespec ts{};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &ts) == 0)
+        return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+#endif
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -108,13 +129,20 @@ std::string FileAnalytics::FormatTimestamp(long long unixMillis) {
     const sys_time<milliseconds> tp{milliseconds{std::clamp(unixMillis, 0LL, kLast)}};
     const sys_days day = floor<days>(tp);
     const year_month_day ymd{day};
-    const hh_mm_ss hms{tp - day};
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                  static_cast<int>(hms.seconds().count()), static_cast<int>(hms.subseconds().count()));
-    return buf;
+    const long long msOfDay = (tp - day).count();
+    // Written by hand: this runs once per event on the writer, where printf was the cost.
+    char text[] = "0000-00-00T00:00:00.000Z";
+    const auto put = [&text](int at, long long value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, static_cast<int>(ymd.year()), 4);
+    put(5, static_cast<unsigned>(ymd.month()), 2);
+    put(8, static_cast<unsigned>(ymd.day()), 2);
+    put(11, msOfDay / 3'600'000, 2);
+    put(14, msOfDay / 60'000 % 60, 2);
+    put(17, msOfDay / 1'000 % 60, 2);
+    put(20, msOfDay % 1'000, 3);
+    return text;
 }
 
 FileAnalytics::FileAnalytics(std::string filePath, Clock clock, LogFn log)
@@ -138,6 +166,8 @@ void FileAnalytics::LogEvent(const std::string& name) { Push(name, nullptr); }
 
 void FileAnalytics::LogEvent(const std::string& name, const AnalyticsParams& params) { Push(name, &params); }
 
+static_assert(sizeof(long long) == sizeof(double), "numbers are packed in one 8-byte slot");
+
 // An event is packed as: time, name, parameter count, then per parameter its key, a type
 // tag and the value. Texts are a length followed by their bytes.
 void FileAnalytics::Push(const std::string& name, const AnalyticsParams* params) {
@@ -147,7 +177,7 @@ void FileAnalytics::Push(const std::string& name, const AnalyticsParams* params)
         for (const auto& [key, value] : *params) {
             size += sizeof(size_t) + key.size() + 1;
             if (const auto* text = std::get_if<std::string>(&value)) size += sizeof(size_t) + text->size();
-            else size += 8;
+            else size += sizeof(long long);
         }
     }
     bool wake = false;
@@ -180,8 +210,8 @@ void FileAnalytics::Push(const std::string& name, const AnalyticsParams* params)
             const char tag = static_cast<char>(value.index());
             put(&tag, 1);
             if (const auto* text = std::get_if<std::string>(&value)) putText(*text);
-            else if (const auto* whole = std::get_if<long long>(&value)) put(whole, 8);
-            else put(&std::get<double>(value), 8);
+            else if (const auto* whole = std::get_if<long long>(&value)) put(whole, sizeof *whole);
+            else put(&std::get<double>(value), sizeof(double));
         }
         ++queuedCount_;
         ++queued_;
@@ -299,11 +329,11 @@ void FileAnalytics::WriteBatch(const std::string& packed, uint64_t count) {
                 AppendJsonString(out, getText());
             } else if (tag == 1) {
                 long long whole = 0;
-                get(&whole, 8);
+                get(&whole, sizeof whole);
                 AppendJsonValue(out, whole);
             } else {
                 double d = 0;
-                get(&d, 8);
+                get(&d, sizeof d);
                 AppendJsonValue(out, d);
             }
         }

@@ -29,7 +29,9 @@ public:
     // without end while the disk is stuck.
     static constexpr size_t kMaxQueuedBytes = size_t{64} << 20;
 
-    // An empty clock reads the system clock; an empty log writes to stderr.
+    // The clock is read on the sending thread, once per event (so it must be safe to call
+    // from every thread that logs). An empty clock reads the system clock; an empty log
+    // writes to stderr.
     explicit FileAnalytics(std::string filePath, Clock clock = {}, LogFn log = {});
     ~FileAnalytics() override;
     FileAnalytics(const FileAnalytics&) = delete;

@@ -1,0 +1,19 @@
+#include "core/AnalysticsControl.hpp"
+
+#include "platform/analytics/AnalyticsService.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+
+namespace zt {
+
+void AnalysticsControl::FireEvent(const std::string& log) {
+    if (AnalyticsService* service = engine().Service<AnalyticsService>()) service->LogEvent(log);
+}
+
+void AnalysticsControl::FireEventByWatchAds(const std::string& log) {
+    PrefStore* prefs = engine().Service<PrefStore>();
+    if (prefs && prefs->GetInt("RemoveAds", 0) != 0) return;
+    FireEvent(log);
+}
+
+}  // namespace zt

@@ -1,0 +1,48 @@
+#pragma once
+// The game's two channels through the audio backend: looping music and one effect at a time.
+// Applies the player's sound and music switches; muting never stops a track.
+#include <string>
+
+#include "platform/engine/Component.hpp"
+
+namespace zt {
+
+class AudioBackend;
+class Engine;
+
+class AudioControl : public Component {
+    ZT_COMPONENT(AudioControl)
+public:
+    static AudioControl* myInstance(Engine& engine);
+
+    // Clip names known to the backend.
+    std::string buttonSFX = "click";
+    std::string levelUpSFX = "levelup";
+    std::string roomBGM = "music_room";
+    std::string pveBGM = "music_race";
+
+    void Start() override;
+
+    void CheckSetting();
+    bool ReturnStatusSetting(const std::string& pref) const;
+    void PlayBGM(const std::string& clip);
+    void PlayRoomBGM();
+    void PlayPVEBGM();
+    void PlayButtonSFX();
+    void PlayLevelUpSFX();
+
+    template <typename B>
+    static void Reflect(B& b) {
+        b.Op("CheckSetting", &AudioControl::CheckSetting);
+        b.Op("PlayRoomBGM", &AudioControl::PlayRoomBGM);
+        b.Op("PlayPVEBGM", &AudioControl::PlayPVEBGM);
+        b.Op("PlayButtonSFX", &AudioControl::PlayButtonSFX);
+        b.Op("PlayLevelUpSFX", &AudioControl::PlayLevelUpSFX);
+    }
+
+private:
+    AudioBackend* Backend() const;
+    void PlaySFX(const std::string& clip);
+};
+
+}  // namespace zt

@@ -1,0 +1,30 @@
+#pragma once
+// Autorun: while on, the runner gets one tap every 0.4 s of game time, the first at once.
+// The game master forwards AutorunClick / AutoRunTurnOn here.
+#include "platform/engine/Button.hpp"
+#include "platform/engine/Component.hpp"
+
+namespace zt {
+
+class AutorunControl : public Component {
+    ZT_COMPONENT(AutorunControl)
+public:
+    bool autorunToggle = false;  // not saved: every scene starts with autorun off
+    RoutineHandle autorunCor;
+    Ref<Button> autoRunButton;   // its image shows the state
+    Color autorunColorOn{120, 220, 120};
+    Color autorunColorOff{255, 255, 255};
+
+    void AutorunClick();
+    void AutoRunTurnOn(bool isTurnOn);
+    Routine AutoRun();
+
+    template <typename B>
+    static void Reflect(B& b) {
+        b.Field("autoRunButton", &AutorunControl::autoRunButton);
+        b.Op("AutorunClick", &AutorunControl::AutorunClick);
+        b.Op("AutoRunTurnOn", &AutorunControl::AutoRunTurnOn);
+    }
+};
+
+}  // namespace zt

@@ -1,0 +1,48 @@
+#include "core/BuffControl.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+
+namespace zt {
+namespace {
+void ShowParentOf(const Ref<Image>& fill, bool shown) {
+    if (Image* img = fill.Get())
+        if (SceneObject* badge = img->gameObject().Parent()) badge->SetActive(shown);
+}
+void Show(const Ref<SceneObject>& badge, bool shown) {
+    if (SceneObject* o = badge.Get()) o->SetActive(shown);
+}
+int Clamp1To100(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 1, 100)); }
+}  // namespace
+
+void BuffControl::Start() { UpdateBuff(); }
+
+BuffControl::AdBoosts BuffControl::CurrentAdBoosts() const {
+    // The rewarded and timed ad boosts join here with the ads control; until then none runs.
+    return AdBoosts{};
+}
+
+void BuffControl::UpdateBuff() {
+    const PrefStore& p = *engine().Service<PrefStore>();
+    const AdBoosts ads = CurrentAdBoosts();
+    // 64-bit sums: stored flags are outside data and must not overflow before the clamp.
+    const int64_t x2 = p.GetInt("X2_Boost", 0);
+    const int64_t x3 = p.GetInt("X3_Boost", 0);
+    const int64_t x4 = p.GetInt("X4_Boost", 0);
+    const int64_t shared = 4 * x4 + 3 * x3 + 2 * x2 + ads.buffAll + ads.buffAllAlter;
+    expMulti = Clamp1To100(ads.buffExpAds + shared);
+    goldMulti = Clamp1To100(ads.buffGoldAds + shared);
+
+    ShowParentOf(expBuffFill, ads.buffExpAds > 1);
+    ShowParentOf(goldBuffFill, ads.buffGoldAds > 1);
+    Show(x2Buff, x2 > 0);
+    Show(x3Buff, x3 > 0);
+    Show(x4Buff, x4 > 0);
+    ShowParentOf(x4All, ads.buffAll > 1);
+    ShowParentOf(x3All, ads.buffAllAlter > 1);
+}
+
+}  // namespace zt

@@ -1,0 +1,126 @@
+#include "core/CanvasComponentList.hpp"
+
+#include <charconv>
+#include <string>
+
+#include "collection/Character.hpp"
+#include "core/GameMaster.hpp"
+#include "core/PlayerController.hpp"
+#include "platform/device/WallClock.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "retention/RemoteConfig.hpp"
+
+namespace zt {
+namespace {
+constexpr int64_t kTicksPerDay = kTicksPerSecond * 86400;
+
+// Ticks count from 0001-01-01 local time, so whole days since then name a calendar date.
+int64_t DayNumber(int64_t ticks) {
+    int64_t d = ticks / kTicksPerDay;
+    if (ticks % kTicksPerDay < 0) --d;
+    return d;
+}
+
+Vec2 CentreOf(const SceneObject& o) {
+    const RectF r = o.WorldRect();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+}  // namespace
+
+CanvasComponentList* CanvasComponentList::myInstance(Engine& engine) {
+    static Ref<CanvasComponentList> cached;
+    CanvasComponentList* hub = cached.Get();
+    if (hub && &hub->engine() == &engine && !hub->gameObject().IsDestroyed()) return hub;
+    hub = engine.FindComponent<CanvasComponentList>();
+    cached = hub;
+    return hub;
+}
+
+void CanvasComponentList::Start() {
+    Repeat(0.0f, 1.0f, [this] { CheckNoticeAll(); });
+    // All seven days collected: the seven-day button goes for good.
+    if (engine().Service<PrefStore>()->GetInt("ReceivedDayWeekly", 0) > 6) {
+        if (SceneObject* dot = weeklyNotice.Get())
+            if (SceneObject* button = dot->Parent()) button->SetActive(false);
+    }
+}
+
+SceneObject* CanvasComponentList::SpawnAt(const Template& tmpl, Vec2 pos) {
+    SceneObject* parent = canvas.Get();
+    if (!tmpl || !parent) return nullptr;
+    SceneObject* o = engine().Instantiate(tmpl, *parent);
+    // Canvas units are screen units; the canvas root sits at the origin.
+    const RectF base = parent->WorldRect();
+    o->SetPosition({pos.x - base.x, pos.y - base.y});
+    return o;
+}
+
+Routine CanvasComponentList::RemoveAfter(Ref<SceneObject> target, float seconds) {
+    co_await WaitSeconds(seconds);
+    if (SceneObject* o = target.Get()) o->Destroy();
+}
+
+void CanvasComponentList::CallReceiveDiamondFX() { SpawnAt(diamondReceiveFX, touchPosition); }
+void CanvasComponentList::CallReceiveDiamondFX(Vec2 pos) { SpawnAt(diamondReceiveFX, pos); }
+void CanvasComponentList::CallReceiveGoldFX() { SpawnAt(goldReceiveFX, touchPosition); }
+
+void CanvasComponentList::CallTouchFX() {
+    if (SceneObject* o = SpawnAt(twinkleFX, touchPosition)) StartRoutine(RemoveAfter(o, 2.0f));
+}
+
+void CanvasComponentList::CallReceiveAfterRunFX() {
+    // The runner's first slot; without a race camera the room is drawn 1:1 on the canvas.
+    Vec2 p{360, 640};
+    GameMaster* gm = GameMaster::myInstance(engine());
+    PlayerController* player = gm ? gm->player.Get() : nullptr;
+    if (player && !player->character.empty())
+        if (Character* c = player->character[0].Get()) p = CentreOf(c->gameObject());
+    SpawnAt(goldReceiveFXback, {p.x + 120, p.y});
+    SpawnAt(expReceiveFX, {p.x - 120, p.y});
+}
+
+void CanvasComponentList::ShowRateUs() {
+    if (SceneObject* parent = canvas.Get(); parent && rateUsUI) engine().Instantiate(rateUsUI, *parent);
+}
+
+void CanvasComponentList::OpenSetting(bool isOpen) {
+    if (SceneObject* open = currentSettingUI.Get()) open->Destroy();
+    currentSettingUI.Reset();
+    if (!isOpen) return;
+    if (SceneObject* parent = canvas.Get(); parent && settingUI)
+        currentSettingUI = engine().Instantiate(settingUI, *parent);
+}
+
+void CanvasComponentList::OpenDaily() {
+    if (dailyWindow.empty()) return;
+    // Without the remote parameters the first variant is the default.
+    const RemoteConfig* rc = remote.Get();
+    int index = rc ? rc->defaultDaily : 0;
+    if (index < 0 || static_cast<size_t>(index) >= dailyWindow.size()) index = 0;
+    if (SceneObject* w = dailyWindow[static_cast<size_t>(index)].Get()) w->SetActive(true);
+}
+
+void CanvasComponentList::CheckNoticeAll() {
+    if (SceneObject* dot = weeklyNotice.Get()) {
+        const std::string text = engine().Service<PrefStore>()->GetString("LastTimeReceiveWeekly", "0");
+        int64_t last = 0;
+        auto r = std::from_chars(text.data(), text.data() + text.size(), last);
+        if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) last = 0;  // unreadable: never claimed
+        const WallClock* clock = engine().Service<WallClock>();
+        const bool claimedToday = last > 0 && clock && DayNumber(last) == DayNumber(clock->LocalTicks());
+        dot->SetActive(!claimedToday);
+    }
+    // The ad timers come with the ads feature; until then none has a handle, so the dot shows.
+    if (SceneObject* dot = adsPanelNotice.Get()) dot->SetActive(true);
+}
+
+void CanvasComponentList::ShowLevelUp() {
+    if (SceneObject* parent = smallCanvas.Get(); parent && levelUpPopUp) engine().Instantiate(levelUpPopUp, *parent);
+    if (SceneObject* fx = levelUpFX.Get()) {
+        fx->SetActive(false);
+        fx->SetActive(true);
+    }
+}
+
+}  // namespace zt

@@ -1,0 +1,84 @@
+#include "core/SettingControl.hpp"
+
+#include "core/AudioControl.hpp"
+#include "core/CanvasComponentList.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/SceneObject.hpp"
+#include "platform/localization/LocalizedText.hpp"
+#include "platform/localization/Localization.hpp"
+#include "platform/prefs/PrefStore.hpp"
+
+#ifndef ZT_VERSION
+#define ZT_VERSION "dev"
+#endif
+
+namespace zt {
+namespace {
+Localization* Package(Engine& e) {
+    if (Localization* loc = e.Service<Localization>()) return loc;
+    return Localization::Current();
+}
+}  // namespace
+
+void SettingControl::OnEnable() {
+    if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayButtonSFX();
+    if (Text* t = verText.Get()) {
+        // A localized label keeps the version behind whatever "Version" reads in the language.
+        if (auto* loc = t->gameObject().GetComponent<LocalizedText>()) {
+            loc->suffix = ZT_VERSION;
+            loc->Localize();
+        } else {
+            t->text = std::string("Version ") + ZT_VERSION;
+        }
+    }
+    Refresh();
+}
+
+void SettingControl::ShowToggle(Ref<Image>& toggle, const std::string& pref) {
+    Image* img = toggle.Get();
+    if (!img || spriteToggle.size() < 2) return;
+    // Anything but 1 counts as off, as the audio control reads it.
+    const int v = engine().Service<PrefStore>()->GetInt(pref, 1);
+    img->color = spriteToggle[v == 1 ? 1 : 0];
+}
+
+void SettingControl::Refresh() {
+    ShowToggle(musicToggle, "MusicSetting");
+    ShowToggle(soundToggle, "SoundSetting");
+    Localization* loc = Package(engine());
+    const size_t selected = loc && loc->CurrentLanguage() == "Vietnamese" ? 1 : 0;
+    for (size_t i = 0; i < language.size(); ++i) {
+        Image* img = language[i].Get();
+        if (!img) continue;
+        const bool on = i == selected;
+        img->color = on ? Color(255, 255, 255, 255) : Color(0, 0, 0, 0);
+        if (SceneObject* check = img->gameObject().Child(1)) check->SetActive(on);
+    }
+    if (AudioControl* audio = AudioControl::myInstance(engine())) audio->CheckSetting();
+}
+
+void SettingControl::Flip(const std::string& pref) {
+    PrefStore& p = *engine().Service<PrefStore>();
+    p.SetInt(pref, p.GetInt(pref, 1) == 1 ? 0 : 1);
+    Refresh();
+}
+
+void SettingControl::SoundChange() { Flip("SoundSetting"); }
+void SettingControl::MusicChange() { Flip("MusicSetting"); }
+
+void SettingControl::ChangeLanguage(int index) {
+    engine().Service<PrefStore>()->SetInt("Language", index);
+    SetLanguage(index == 1 ? "Vietnamese" : "English");
+    Refresh();
+}
+
+void SettingControl::SetLanguage(const std::string& LangName) {
+    Localization* loc = Package(engine());
+    if (loc && loc->HasLanguage(LangName)) loc->SetLanguage(LangName);
+}
+
+void SettingControl::CloseSetting() {
+    if (CanvasComponentList* hub = CanvasComponentList::myInstance(engine())) hub->OpenSetting(false);
+}
+
+}  // namespace zt

@@ -1,0 +1,67 @@
+#pragma once
+// The stat-upgrade window: top speed, acceleration and super-run rate for gold, one level
+// per purchase, along an open-ended price curve lowered by the equipment cost reduction.
+#include <cstdint>
+
+#include "platform/engine/Button.hpp"
+#include "platform/engine/Component.hpp"
+#include "platform/engine/Image.hpp"
+#include "platform/engine/Template.hpp"
+#include "platform/engine/Text.hpp"
+
+namespace zt {
+
+class UpgradeControl : public Component {
+    ZT_COMPONENT(UpgradeControl)
+public:
+    Ref<Text> speedCost, accerCost, critCost;
+    Ref<Text> speedTitle, accerTitle, critTitle;
+    Ref<Text> oldSpeed, newSpeed;
+    Ref<Text> oldAccer, newAccer;
+    Ref<Text> oldCrit, newCrit;
+    Ref<Image> affordColor;
+    Ref<Image> notEnoughMoneyColor;
+    Ref<Button> speedButton, accerButton, critButton;
+    int32_t gold = 0;
+    int32_t speedCostValue = 0, accerCostValue = 0, critCostValue = 0;
+    Template partical;
+    Template warningMoney;
+    Ref<SceneObject> mainCanvas;  // where the warning appears; the scene's "Canvas" if unset
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void Refresh();
+    void InvokeCheck();
+    // Price factor of `level` levels bought, with the runner's cost reduction.
+    float GetCost(float level);
+    // The same rule for any cost reduction in percent (the tutorial uses it too).
+    static float GetCost(float level, float buffCost);
+    void CheckButtonIsInteractable(int cost, Text* showText, Button* button);
+    void UpgradeMaxSpeed();
+    void UpgradeAcceleration();
+    void UpgradeCritRate();
+    void WarningNotEnoughMoney();
+    void ShowFX(SceneObject* t);
+
+    template <typename B>
+    static void Reflect(B& b) {
+        b.Field("speedButton", &UpgradeControl::speedButton);
+        b.Field("accerButton", &UpgradeControl::accerButton);
+        b.Field("critButton", &UpgradeControl::critButton);
+        b.Field("speedCost", &UpgradeControl::speedCost);
+        b.Field("accerCost", &UpgradeControl::accerCost);
+        b.Field("critCost", &UpgradeControl::critCost);
+        b.Op("UpgradeMaxSpeed", &UpgradeControl::UpgradeMaxSpeed);
+        b.Op("UpgradeAcceleration", &UpgradeControl::UpgradeAcceleration);
+        b.Op("UpgradeCritRate", &UpgradeControl::UpgradeCritRate);
+        b.Op("InvokeCheck", &UpgradeControl::InvokeCheck);
+    }
+
+private:
+    void Buy(int32_t price, const char* key, const char* event, Button* button);
+    Routine RemoveAfter(Ref<SceneObject> o, float seconds);
+    int checkRepeat_ = 0;
+};
+
+}  // namespace zt

@@ -1,0 +1,32 @@
+#pragma once
+// A label that shows a term in the current language and re-translates whenever the
+// localization package refreshes (a language switch), while its object is active.
+// The text is the term's translation followed by `suffix` (a number, a version).
+#include <string>
+
+#include "platform/engine/Component.hpp"
+
+namespace zt {
+
+class Localization;
+
+class LocalizedText : public Component {
+    ZT_COMPONENT(LocalizedText)
+public:
+    std::string term;
+    std::string suffix;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    // Writes the translation into the object's Text now.
+    void Localize();
+
+private:
+    Localization* Package() const;
+    void Unregister();
+    int listener_ = 0;
+    Localization* registeredWith_ = nullptr;
+};
+
+}  // namespace zt

@@ -1,0 +1,137 @@
+#include "retention/ButtonWindowSetControl.hpp"
+
+#include <string>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Text.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "retention/RemoteConfig.hpp"
+
+namespace zt {
+namespace {
+void ShowChild(SceneObject& o, int index, bool shown) {
+    if (SceneObject* c = o.Child(index)) c->SetActive(shown);
+}
+}  // namespace
+
+ButtonWindowSetControl* ButtonWindowSetControl::Find(Engine& engine) {
+    return engine.FindComponent<ButtonWindowSetControl>();
+}
+
+void ButtonWindowSetControl::CheckUnlock() {
+    const RemoteConfig* rc = RemoteConfig::Find(engine());
+    const UnlockFeature row = rc ? rc->GetUnlockFeatureType() : UnlockFeature{};
+    const PrefStore& p = *engine().Service<PrefStore>();
+    const int32_t saved = p.GetInt("Level", 0);
+    level = saved < INT32_MAX ? saved + 1 : saved;
+
+    auto button = [&](int i) -> Button* {
+        return i < static_cast<int>(buttonSetBtn.size()) ? buttonSetBtn[static_cast<size_t>(i)].Get() : nullptr;
+    };
+    SetButtonStatus(button(kChallenge), row.PVE_Sprint_Unlock);
+    // Tabs 0 timed run, 2 long run, 3 hurdle run; the rival race has no new-tab marker.
+    CheckStatusPVE(button(kChallenge), level, row.PVE_30s_Unlock, 0);
+    CheckStatusPVE(button(kChallenge), level, row.PVE_Durable_Unlock, 2);
+    CheckStatusPVE(button(kChallenge), level, row.PVE_Hurdle_Unlock, 3);
+    SetButtonStatus(button(kUpgrade), row.Upgrade_Unlock);
+    SetButtonStatus(button(kCollection), row.Collect_Shop_Unlock);
+    SetButtonStatus(button(kInventory), row.Upgrade_Unlock);
+    SetButtonStatus(button(kShop), row.Collect_Shop_Unlock);
+
+    const bool shown[4] = {
+        p.GetInt("ReceivedDayWeekly", 0) < 7 && level >= row.Collect_Shop_Unlock,
+        p.GetInt("RewardTimerProgressStep", 0) < 10 && level >= row.Upgrade_Unlock,
+        level >= row.PVE_30s_Unlock,
+        level >= row.Collect_Shop_Unlock,
+    };
+    for (size_t i = 0; i < rightBarFeature.size() && i < 4; ++i)
+        if (SceneObject* entry = rightBarFeature[i].Get()) entry->SetActive(shown[i]);
+}
+
+void ButtonWindowSetControl::SetButtonStatus(Button* b, int levelNeed) {
+    if (!b) return;
+    SceneObject& o = b->gameObject();
+    const bool locked = level < levelNeed;
+    b->interactable = !locked;
+    ShowChild(o, 1, !locked);
+    ShowChild(o, 2, !locked);
+    ShowChild(o, 3, locked);
+    if (SceneObject* lock = o.Child(3))
+        if (SceneObject* label = lock->Child(0))
+            if (Text* t = label->GetComponent<Text>()) t->text = "Level " + std::to_string(levelNeed);
+    if (!locked) {
+        PrefStore& p = *engine().Service<PrefStore>();
+        const std::string key = "ButtonUnlockNotice" + o.name;
+        if (p.GetInt(key, 0) == 0) {
+            ShowChild(o, 4, true);
+            p.SetInt(key, 1);
+        }
+    }
+}
+
+void ButtonWindowSetControl::CheckStatusPVE(Button* b, int lvl, int need, int index) {
+    if (!b || lvl < need) return;
+    if (engine().Service<PrefStore>()->GetInt("FirstOpenTabPVE_" + std::to_string(index), 0) == 0)
+        ShowChild(b->gameObject(), 4, true);
+}
+
+void ButtonWindowSetControl::Close() {
+    // The button sound joins here with the audio control.
+    for (auto& ref : buttonSet) {
+        Image* img = ref.Get();
+        if (!img) continue;
+        img->color = Color{255, 255, 255, 255};
+        img->SetEnabled(true);
+        ShowChild(img->gameObject(), 0, false);
+    }
+    if (SceneObject* w = curentWindow.Get()) w->Destroy();
+    curentWindow.Reset();
+    openIndex_ = -1;
+}
+
+bool ButtonWindowSetControl::Spawn(int index, const Template& tmpl) {
+    SceneObject* parent = contentWindow.Get();
+    if (!parent || !tmpl) {
+        LogError("window " + std::to_string(index) + " cannot open: no content area or no window template");
+        return false;
+    }
+    curentWindow = engine().Instantiate(tmpl, *parent);
+    openIndex_ = index;
+    if (index < static_cast<int>(buttonSet.size()))
+        if (Image* img = buttonSet[static_cast<size_t>(index)].Get()) {
+            img->SetEnabled(false);
+            ShowChild(img->gameObject(), 0, true);
+        }
+    return true;
+}
+
+void ButtonWindowSetControl::ChangeWindow(int index) {
+    Close();
+    if (index < 0 || index >= static_cast<int>(windowSet.size())) {
+        LogError("no window " + std::to_string(index));
+        return;
+    }
+    const RemoteConfig* rc = RemoteConfig::Find(engine());
+    const bool alter = index == kChallenge && rc && rc->pve_type_UI != 0 && alterPVE;
+    Spawn(index, alter ? alterPVE : windowSet[static_cast<size_t>(index)]);
+}
+
+void ButtonWindowSetControl::ChangeWindow(int index, int tab) {
+    Close();
+    if (index < 0 || index >= static_cast<int>(windowSet.size())) {
+        LogError("no window " + std::to_string(index));
+        return;
+    }
+    // Only the shop has start tabs; any other window opens as usual and ignores the tab.
+    if (index != kShop) LogError("window " + std::to_string(index) + " has no tabs; tab " + std::to_string(tab) + " ignored");
+    if (!Spawn(index, windowSet[static_cast<size_t>(index)])) return;
+    // The shop's start tab is set here once the shop window exists.
+}
+
+int ButtonWindowSetControl::OpenWindowIndex() const {
+    const SceneObject* w = curentWindow.Get();
+    return w && !w->IsDestroyed() ? openIndex_ : -1;
+}
+
+}  // namespace zt

@@ -1,0 +1,58 @@
+#pragma once
+// The bar of five window buttons and the right-hand bar: opens one window at a time,
+// closes it, and locks each button and entry until the unlock row in force is met.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Button.hpp"
+#include "platform/engine/Component.hpp"
+#include "platform/engine/Image.hpp"
+#include "platform/engine/Template.hpp"
+
+namespace zt {
+
+class ButtonWindowSetControl : public Component {
+    ZT_COMPONENT(ButtonWindowSetControl)
+public:
+    // Window indices of the bar.
+    static constexpr int kChallenge = 0, kUpgrade = 1, kCollection = 2, kInventory = 3, kShop = 4;
+
+    // Until the game master holds it as windowSetButton, callers reach the bar here.
+    static ButtonWindowSetControl* Find(Engine& engine);
+
+    std::vector<Ref<Image>> buttonSet;
+    std::vector<Ref<Button>> buttonSetBtn;
+    std::vector<Template> windowSet;
+    std::vector<Ref<SceneObject>> rightBarFeature;
+    Ref<SceneObject> curentWindow;
+    Template alterPVE;
+    Ref<SceneObject> contentWindow;
+    int32_t level = 1;
+
+    void CheckUnlock();
+    void SetButtonStatus(Button* b, int levelNeed);
+    void CheckStatusPVE(Button* b, int level, int need, int index);
+    void ChangeWindow(int index);
+    void ChangeWindow(int index, int tab);
+    void Close();
+    // Index of the open window, or -1 when none is open.
+    int OpenWindowIndex() const;
+
+    template <typename B>
+    static void Reflect(B& b) {
+        b.Field("buttonSet", &ButtonWindowSetControl::buttonSet);
+        b.Field("buttonSetBtn", &ButtonWindowSetControl::buttonSetBtn);
+        b.Field("rightBarFeature", &ButtonWindowSetControl::rightBarFeature);
+        b.Field("curentWindow", &ButtonWindowSetControl::curentWindow);
+        b.Field("contentWindow", &ButtonWindowSetControl::contentWindow);
+        b.Op("CheckUnlock", &ButtonWindowSetControl::CheckUnlock);
+        b.Op("ChangeWindow", static_cast<void (ButtonWindowSetControl::*)(int)>(&ButtonWindowSetControl::ChangeWindow));
+        b.Op("Close", &ButtonWindowSetControl::Close);
+    }
+
+private:
+    bool Spawn(int index, const Template& tmpl);
+    int openIndex_ = -1;
+};
+
+}  // namespace zt

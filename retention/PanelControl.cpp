@@ -1,0 +1,22 @@
+#include "retention/PanelControl.hpp"
+
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Log.hpp"
+#include "retention/ButtonWindowSetControl.hpp"
+
+namespace zt {
+
+void PanelControl::DestroyMe() { gameObject().Destroy(); }
+
+void PanelControl::OpenShop(int indexTab) {
+    if (ButtonWindowSetControl* bar = ButtonWindowSetControl::Find(engine()))
+        bar->ChangeWindow(ButtonWindowSetControl::kShop, indexTab);
+    else
+        LogError("no window bar to open the shop from");
+}
+
+void PanelControl::CloseAllTabs() {
+    if (ButtonWindowSetControl* bar = ButtonWindowSetControl::Find(engine())) bar->Close();
+}
+
+}  // namespace zt

@@ -1,0 +1,157 @@
+#include "retention/RemoteConfig.hpp"
+
+#include <ctime>
+#include <map>
+
+#include "core/GameMaster.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/remote_config/RemoteConfigService.hpp"
+#include "retention/ChangeGameFromRemoteConfig.hpp"
+
+namespace zt {
+
+RemoteConfig* RemoteConfig::Find(Engine& engine) { return engine.FindComponent<RemoteConfig>(); }
+
+void RemoteConfig::Awake() {
+    PrefStore* p = engine().Service<PrefStore>();
+    RemoteConfigService* service = engine().Service<RemoteConfigService>();
+    if (!p || !service) {
+        LogError("remote configuration unavailable: no store or service; authored values stay");
+        return;
+    }
+    // Saved values become the defaults, so an offline launch keeps the last parameters.
+    std::map<std::string, int64_t> defaults;
+    defaults["VersionConfig"] = 2;
+    defaults["Ads_Inter_Delay"] = p->GetInt("Ads_Inter_Delay", 30);
+    defaults["Tutorial_Toggle"] = p->GetInt("Tutorial_Toggle", 1);
+    defaults["First_Character"] = p->GetInt("First_Character", 0);
+    defaults["Default_Background"] = p->GetInt("Default_Background", 0);
+    defaults["DailyType"] = p->GetInt("DailyType", 0);
+    defaults["UnlockFeatureFlow"] = p->GetInt("UnlockFeatureFlow", 0);
+    defaults["PVE_UI_Type"] = p->GetInt("PVE_UI_Type", 0);
+    service->SetDefaults(std::move(defaults));
+    FetchDataAsync();
+    FetchDataAsync();
+}
+
+void RemoteConfig::FetchDataAsync() {
+    RemoteConfigService* service = engine().Service<RemoteConfigService>();
+    if (!service) return;
+    // The service keeps no cache: every fetch asks the server.
+    Ref<RemoteConfig> self(this);
+    service->Fetch([self](FetchOutcome outcome) {
+        if (RemoteConfig* rc = self.Get()) rc->FetchComplete(outcome);
+    });
+}
+
+void RemoteConfig::FetchComplete(FetchOutcome /*outcome*/) {
+    ++completions;
+    // What is active now applies; the set this fetch brought waits for the next completion.
+    CheckParameter();
+    RemoteConfigService* service = engine().Service<RemoteConfigService>();
+    if (!service) return;
+    const FetchInfo info = service->GetFetchInfo();
+    switch (info.lastFetchStatus) {
+        case LastFetchStatus::Success: {
+            Ref<RemoteConfig> self(this);
+            service->Activate([self](bool) {
+                RemoteConfig* rc = self.Get();
+                if (!rc) return;
+                RemoteConfigService* s = rc->engine().Service<RemoteConfigService>();
+                const int64_t last = s ? s->GetFetchInfo().lastSuccessfulFetchTimeMs : 0;
+                Log("Remote data loaded and ready (last fetch time " + TimeText(last) + ").");
+            });
+            break;
+        }
+        case LastFetchStatus::Throttled:
+            LogError("Fetch throttled until " + TimeText(info.throttleEndTimeMs));
+            break;
+        case LastFetchStatus::Failure:
+            LogError("Fetch failed for unknown reason");
+            break;
+        case LastFetchStatus::Pending:
+            Log("Latest Fetch call still pending.");
+            break;
+        case LastFetchStatus::NoFetchYet:
+            break;
+    }
+}
+
+void RemoteConfig::CheckParameter() {
+    RemoteConfigService* service = engine().Service<RemoteConfigService>();
+    PrefStore* p = engine().Service<PrefStore>();
+    if (!service || !p) return;
+    numberTest = service->GetInt64("VersionConfig");
+    interAdsDelay = Low32(service->GetInt64("Ads_Inter_Delay"));
+    tutoToggle = Low32(service->GetInt64("Tutorial_Toggle"));
+    firstPlayerIndex = Low32(service->GetInt64("First_Character"));
+    defaultBackground = Low32(service->GetInt64("Default_Background"));
+    defaultDaily = Low32(service->GetInt64("DailyType"));
+    unlockFeatureFlow = Low32(service->GetInt64("UnlockFeatureFlow"));
+    pve_type_UI = Low32(service->GetInt64("PVE_UI_Type"));
+    // Checked before saving, so a bad value is neither used as an index nor kept.
+    CheckRanges();
+
+    p->SetInt("Ads_Inter_Delay", interAdsDelay);
+    p->SetInt("Tutorial_Toggle", tutoToggle);
+    p->SetInt("First_Character", firstPlayerIndex);
+    p->SetInt("Default_Background", defaultBackground);
+    p->SetInt("DailyType", defaultDaily);
+    p->SetInt("UnlockFeatureFlow", unlockFeatureFlow);
+
+    if (tutoToggle == 0) {
+        p->SetInt("PVE Tutorial Done", 2);
+        p->SetInt("TutorialAtStart", 5);
+    }
+    if (ChangeGameFromRemoteConfig* cg = changeGame.Get()) cg->CheckAfterFetch(defaultBackground + 1);
+}
+
+void RemoteConfig::CheckRanges() {
+    auto refuse = [](const char* name, int32_t value, const char* what) {
+        LogError(std::string("remote ") + name + " " + std::to_string(value) + " has no " + what + "; using 0");
+    };
+    if (unlockFeatureFlow < 0 || static_cast<size_t>(unlockFeatureFlow) >= unlockFeaturesConditions.size()) {
+        refuse("UnlockFeatureFlow", unlockFeatureFlow, "unlock row");
+        unlockFeatureFlow = 0;
+    }
+    if (defaultDaily < 0 || (dailyWindowCount > 0 && defaultDaily >= dailyWindowCount)) {
+        refuse("DailyType", defaultDaily, "daily window");
+        defaultDaily = 0;
+    }
+    if (firstPlayerIndex < 0 || firstPlayerIndex > 1) {
+        refuse("First_Character", firstPlayerIndex, "cat");
+        firstPlayerIndex = 0;
+    }
+    const GameMaster* gm = GameMaster::myInstance(engine());
+    const size_t backgrounds = gm ? gm->backgroundSet.size() : 0;
+    if (defaultBackground < 0 || (backgrounds > 0 && static_cast<size_t>(defaultBackground) >= backgrounds)) {
+        refuse("Default_Background", defaultBackground, "background");
+        defaultBackground = 0;
+    }
+}
+
+UnlockFeature RemoteConfig::GetUnlockFeatureType() const {
+    if (unlockFeaturesConditions.empty()) {
+        LogError("no unlock rows authored; every feature counts as unlocked");
+        return UnlockFeature{};
+    }
+    size_t row = 0;
+    if (unlockFeatureFlow >= 0 && static_cast<size_t>(unlockFeatureFlow) < unlockFeaturesConditions.size())
+        row = static_cast<size_t>(unlockFeatureFlow);
+    return unlockFeaturesConditions[row];
+}
+
+void RemoteConfig::CallTest() { FetchDataAsync(); }
+
+std::string RemoteConfig::TimeText(int64_t ms) {
+    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    if (!gmtime_r(&secs, &tm)) return std::to_string(ms);
+    char buf[40];
+    if (std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S UTC", &tm) == 0) return std::to_string(ms);
+    return buf;
+}
+
+}  // namespace zt

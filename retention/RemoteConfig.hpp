@@ -1,0 +1,59 @@
+#pragma once
+// The eight remote parameters that steer the first launch and the feature-unlock pacing.
+// Registers the saved values as defaults, fetches twice per launch, and applies what the
+// service reports as active at each completion.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.hpp"
+#include "retention/UnlockFeature.hpp"
+
+namespace zt {
+
+class ChangeGameFromRemoteConfig;
+enum class FetchOutcome;
+
+class RemoteConfig : public Component {
+    ZT_COMPONENT(RemoteConfig)
+public:
+    // Until the hub holds it, readers reach the one instance here.
+    static RemoteConfig* Find(Engine& engine);
+
+    int64_t numberTest = 0;
+    int32_t interAdsDelay = 30;
+    int32_t tutoToggle = 1;  // nonzero before the first completion, so the tutorial survives
+    int32_t firstPlayerIndex = 0;
+    int32_t defaultBackground = 0;
+    int32_t defaultDaily = 0;
+    int32_t unlockFeatureFlow = 0;
+    int32_t pve_type_UI = 0;
+    Ref<ChangeGameFromRemoteConfig> changeGame;
+    std::vector<UnlockFeature> unlockFeaturesConditions;
+    // How many daily windows the hub has; 0 = not known, only negatives are refused.
+    int32_t dailyWindowCount = 0;
+    // Completions seen this launch; a tool or test can tell when the parameters landed.
+    int completions = 0;
+
+    void Awake() override;
+
+    void FetchDataAsync();
+    void FetchComplete(FetchOutcome outcome);
+    void CheckParameter();
+    UnlockFeature GetUnlockFeatureType() const;
+    void CallTest();
+
+    // Milliseconds since the epoch as "YYYY-MM-DD HH:MM:SS UTC", for the log lines.
+    static std::string TimeText(int64_t ms);
+
+    template <typename B>
+    static void Reflect(B& b) {
+        b.Field("changeGame", &RemoteConfig::changeGame);
+        b.Op("CallTest", &RemoteConfig::CallTest);
+    }
+
+private:
+    void CheckRanges();
+};
+
+}  // namespace zt

@@ -1,0 +1,24 @@
+#pragma once
+// One row of the feature-unlock pacing: the displayed player level from which each
+// feature is available (1 or less: from the start).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zt {
+
+struct UnlockFeature {
+    int32_t Upgrade_Unlock = 1;
+    int32_t Collect_Shop_Unlock = 1;
+    int32_t PVE_Sprint_Unlock = 1;
+    int32_t PVE_30s_Unlock = 1;
+    int32_t PVE_Durable_Unlock = 1;
+    int32_t PVE_Hurdle_Unlock = 1;
+};
+
+// Reads rows of "flow,upgrade,collect_shop,pve_sprint,pve_30s,pve_durable,pve_hurdle" (a
+// header line first). The flow column must count 0, 1, 2... so the row a remote flow
+// number selects is the row authored for it. Any bad row fails the load with `error`.
+bool LoadUnlockFeatures(const std::string& csvText, std::vector<UnlockFeature>& out, std::string* error);
+
+}  // namespace zt

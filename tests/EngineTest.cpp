@@ -1,0 +1,1113 @@
+// Drives the engine the way the game does: components with hooks, stepped frames at 60 fps,
+// pointer input, bindings, timed sequences and repeating calls.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/Animator.hpp"
+#include "platform/engine/Button.hpp"
+#include "platform/engine/CanvasGroup.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Image.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/engine/Random.hpp"
+#include "platform/engine/Text.hpp"
+#include "platform/engine/TypeRegistry.hpp"
+
+namespace zt {
+namespace {
+
+using Journal = std::vector<std::string>;
+constexpr float kDt = 1.0f / 60.0f;
+
+// Writes "tag.Hook" for every hook it sees.
+class ProbeRecorder : public Component {
+    ZT_COMPONENT(ProbeRecorder)
+public:
+    ProbeRecorder(Journal& j, std::string t) : tag(std::move(t)), journal_(&j) {}
+    std::string tag;
+    int value = 0;
+    int valueAtAwake = -1;
+    bool logUpdates = true;
+    std::function<void()> onUpdate;
+
+    void Awake() override {
+        valueAtAwake = value;
+        Note("Awake");
+    }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        if (logUpdates) Note("Update");
+        if (auto fn = onUpdate) fn();  // a copy: the call may replace itself
+    }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const std::string& what) { journal_->push_back(tag + "." + what); }
+
+private:
+    Journal* journal_;
+};
+
+// Notes when a coroutine frame is freed, to show a stopped sequence does not linger.
+struct FrameGuard {
+    Journal* journal;
+    std::string name;
+    ~FrameGuard() { journal->push_back("freed:" + name); }
+};
+
+// Timed sequences that note the frame they reach each point in ("name@frame").
+class ProbeSequencer : public Component {
+    ZT_COMPONENT(ProbeSequencer)
+public:
+    explicit ProbeSequencer(Journal& j) : journal_(&j) {}
+    RoutineHandle self;
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (auto fn = onUpdate) fn();  // a copy: the call may replace itself
+    }
+
+    void Note(const std::string& what) {
+        journal_->push_back(what + "@" + std::to_string(engine().time().frameCount));
+    }
+    Routine Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Note("f" + std::to_string(i));
+            co_await NextFrame();
+        }
+        Note("done");
+    }
+    Routine GameWait(float s) {
+        Note("begin");
+        co_await WaitSeconds(s);
+        Note("end");
+    }
+    Routine RealWait(float s) {
+        Note("begin");
+        co_await WaitRealtime(s);
+        Note("end");
+    }
+    Routine Parent() {
+        FrameGuard g{journal_, "parent"};
+        Note("p1");
+        co_await Child();
+        Note("p2");
+        co_await NextFrame();
+        Note("p3");
+    }
+    Routine Child() {
+        FrameGuard g{journal_, "child"};
+        Note("c1");
+        co_await NextFrame();
+        Note("c2");
+        co_await GrandChild();
+        Note("c3");
+    }
+    Routine GrandChild() {
+        Note("g1");
+        co_await WaitSeconds(0.05f);  // three frames
+        Note("g2");
+    }
+    Routine StopsItself() {
+        Note("a");
+        co_await NextFrame();
+        StopRoutine(self);
+        Note("b");  // runs on to the next wait, then ends
+        co_await NextFrame();
+        Note("never");
+    }
+    Routine SwitchesItselfOff() {
+        FrameGuard g{journal_, "switch"};
+        Note("on");
+        co_await NextFrame();
+        gameObject().SetActive(false);
+        Note("off");  // runs on to the next wait, then ends
+        co_await NextFrame();
+        Note("never");
+    }
+    Routine Forever(std::string name) {
+        FrameGuard g{journal_, name};
+        for (;;) {
+            Note(name);
+            co_await NextFrame();
+        }
+    }
+
+private:
+    Journal* journal_;
+};
+
+// Operations and fields registered by name, as a game component would.
+class ProbeShop : public Component {
+    ZT_COMPONENT(ProbeShop)
+public:
+    Ref<SceneObject> target;
+    Ref<ProbeRecorder> helper;
+    std::vector<Ref<SceneObject>> items;
+    Journal calls;
+
+    void Open() { calls.push_back("Open"); }
+    void Buy(int n) { calls.push_back("Buy " + std::to_string(n)); }
+    void Scale(float f) { calls.push_back("Scale " + DescribeArg(f)); }
+    void Named(const std::string& s) { calls.push_back("Named " + s); }
+    void Toggle(bool on) { calls.push_back(on ? "Toggle on" : "Toggle off"); }
+
+    static void Reflect(TypeBuilder<ProbeShop>& b) {
+        b.Op("Open", &ProbeShop::Open)
+            .Op("Buy", &ProbeShop::Buy)
+            .Op("Scale", &ProbeShop::Scale)
+            .Op("Named", &ProbeShop::Named)
+            .Op("Toggle", &ProbeShop::Toggle)
+            .Field("target", &ProbeShop::target)
+            .Field("helper", &ProbeShop::helper)
+            .Field("items", &ProbeShop::items);
+    }
+};
+
+class ProbeOther : public Component {
+    ZT_COMPONENT(ProbeOther)
+};
+
+// Collects developer-log lines while alive.
+struct LogCapture {
+    Journal errors;
+    LogCapture() {
+        SetLogSink([this](bool isError, const std::string& line) {
+            if (isError) errors.push_back(line);
+        });
+    }
+    ~LogCapture() { SetLogSink({}); }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    Journal journal;  // declared first: the engine's teardown hooks still write to it
+    Engine engine;
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Step(kDt);
+    }
+    ProbeRecorder* Rec(SceneObject* o, const std::string& tag) { return o->AddComponent<ProbeRecorder>(journal, tag); }
+    ProbeSequencer* Seq(SceneObject* o) { return o->AddComponent<ProbeSequencer>(journal); }
+    Journal Take() {
+        Journal out;
+        out.swap(journal);
+        return out;
+    }
+    uint64_t Frame() const { return engine.time().frameCount; }
+};
+
+// ---------------------------------------------------------------- lifecycle
+
+TEST_F(EngineTest, OutsideBuildAwakeAndOnEnableRunAtOnceAndStartPrecedesTheFirstUpdateOnce) {
+    SceneObject* o = engine.CreateRoot("A");
+    Rec(o, "a");
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable"}));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"a.Start", "a.Update"}));
+    Step(2);
+    EXPECT_EQ(Take(), (Journal{"a.Update", "a.Update"}));
+}
+
+TEST_F(EngineTest, BuildAndInstantiateDeferAwakeSoTheBuilderCanSetFieldsFirst) {
+    SceneObject* root = engine.CreateRoot("Root");
+    ProbeRecorder* built = nullptr;
+    engine.Build([&] {
+        built = Rec(root->AddChild("Built"), "b");
+        EXPECT_TRUE(journal.empty());
+        built->value = 7;
+    });
+    EXPECT_EQ(Take(), (Journal{"b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(built->valueAtAwake, 7);
+
+    Template popup{"Popup", [&](SceneObject& r) {
+                       ProbeRecorder* p = Rec(&r, "p");
+                       p->value = 3;
+                       // A nested spawn waits for the outer one to finish.
+                       engine.Instantiate(Template{"Inner", [&](SceneObject& in) { Rec(&in, "i")->value = 4; }}, r);
+                       EXPECT_TRUE(journal.empty());
+                   }};
+    SceneObject* spawned = engine.Instantiate(popup, *root);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->name, "Popup");
+    EXPECT_EQ(spawned->Parent(), root);
+    EXPECT_EQ(Take(), (Journal{"p.Awake", "p.OnEnable", "i.Awake", "i.OnEnable"}));
+    EXPECT_EQ(spawned->GetComponent<ProbeRecorder>()->valueAtAwake, 3);
+    EXPECT_EQ(spawned->Child(0)->GetComponent<ProbeRecorder>()->valueAtAwake, 4);
+
+    // Start waits for the first frame, so the spawner may still set fields in between.
+    Step();
+    EXPECT_EQ(Take(), (Journal{"b.Start", "p.Start", "i.Start", "b.Update", "p.Update", "i.Update"}));
+}
+
+TEST_F(EngineTest, InactiveObjectGetsAwakeAndStartOnlyOnceActivated) {
+    SceneObject* o = engine.CreateRoot("A");
+    o->SetActive(false);
+    Rec(o, "a");
+    engine.Build([&] { Rec(o, "b"); });
+    Step(3);
+    EXPECT_TRUE(Take().empty());
+
+    o->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(EngineTest, StartWaitsWhileTheObjectIsDeactivatedBeforeItsFirstFrame) {
+    SceneObject* o = engine.CreateRoot("A");
+    Rec(o, "a");
+    o->SetActive(false);
+    Step(2);
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+    o->SetActive(true);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(EngineTest, AncestorActivationRunsEnableHooksDownTheActiveSubtreeOnly) {
+    SceneObject* top = engine.CreateRoot("Top");
+    SceneObject* mid = top->AddChild("Mid");
+    SceneObject* off = mid->AddChild("Off");
+    off->SetActive(false);
+    Rec(mid, "m");
+    Rec(off, "o");  // inactive itself: no hooks at all yet
+    Step();
+    Take();
+
+    top->SetActive(false);
+    EXPECT_EQ(Take(), (Journal{"m.OnDisable"}));
+    Step();
+    EXPECT_TRUE(Take().empty()) << "no Update while inactive";
+    top->SetActive(false);  // no change, no hooks
+    EXPECT_TRUE(Take().empty());
+
+    // Activating a child under an inactive parent changes nothing in the hierarchy yet.
+    off->SetActive(true);
+    EXPECT_TRUE(Take().empty());
+    top->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"m.OnEnable", "o.Awake", "o.OnEnable"}));
+}
+
+TEST_F(EngineTest, SetEnabledRunsEnableHooksAndStopsUpdates) {
+    SceneObject* o = engine.CreateRoot("A");
+    ProbeRecorder* a = Rec(o, "a");
+    Step();
+    Take();
+    a->SetEnabled(false);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable"}));
+    a->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"a.OnEnable", "a.Update"}));
+
+    // The same inside a Build: the component already lives, so its hooks are not deferred.
+    engine.Build([&] { a->SetEnabled(false); });
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable"}));
+    a->SetEnabled(true);
+    EXPECT_EQ(Take(), (Journal{"a.OnEnable"}));
+    o->SetActive(false);
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable"}));
+}
+
+TEST_F(EngineTest, FrameRunsItsPhasesInOrder) {
+    SceneObject* canvas = engine.CreateRoot("Canvas");
+    SceneObject* c = canvas->AddChild("C");
+    Rec(c, "c");
+    SceneObject* doomed = canvas->AddChild("D");
+    Rec(doomed, "d");
+    ProbeSequencer* s = Seq(canvas->AddChild("S"));
+    s->StartRoutine(s->Frames(1));
+    s->Repeat(0, 0, [&] { journal.push_back("repeat"); });
+    SceneObject* tap = canvas->AddChild("Tap", {0, 0, 100, 100});
+    Button* b = tap->AddComponent<Button>();
+    b->actOnPress = true;
+    b->listeners.push_back([&] { journal.push_back("input"); });
+    engine.Post([&] { journal.push_back("queue"); });
+    engine.AddEndOfFrameHook([&] { journal.push_back("hook"); });
+    engine.input().PointerDown({50, 50});
+    doomed->Destroy();
+    Take();
+
+    Step();
+    EXPECT_EQ(Take(), (Journal{"queue", "input", "c.Start", "d.Start", "c.Update", "d.Update", "done@1", "repeat",
+                               "d.OnDisable", "d.OnDestroy", "hook"}));
+}
+
+TEST_F(EngineTest, EndOfFrameHookMayAddAnotherHook) {
+    int first = 0, second = 0;
+    engine.AddEndOfFrameHook([&] {
+        if (first++ == 0) engine.AddEndOfFrameHook([&] { ++second; });
+    });
+    Step(3);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 2);  // from the frame after it was added
+}
+
+// ---------------------------------------------------------------- removal
+
+TEST_F(EngineTest, DestroyWaitsForTheEndOfTheFrameAndTakesChildrenAlong) {
+    SceneObject* canvas = engine.CreateRoot("Canvas");
+    SceneObject* killer = canvas->AddChild("Killer");
+    SceneObject* victim = canvas->AddChild("Victim");
+    SceneObject* kid = victim->AddChild("Kid");
+    ProbeRecorder* k = Rec(killer, "k");
+    ProbeRecorder* v = Rec(victim, "v");
+    Rec(kid, "kid")->logUpdates = false;
+    Ref<SceneObject> victimRef = victim, kidRef = kid;
+    Ref<ProbeRecorder> kidComp = kid->GetComponent<ProbeRecorder>();
+    Ref<Component> vComp = v;
+    k->logUpdates = v->logUpdates = false;
+    Step();
+    Take();
+
+    bool setDuringFrame = false;
+    k->onUpdate = [&] {
+        victim->Destroy();
+        victim->Destroy();  // twice is once
+        setDuringFrame = static_cast<bool>(victimRef) && static_cast<bool>(kidComp);
+        EXPECT_TRUE(victim->IsDestroyed());
+    };
+    v->logUpdates = true;  // updates after the killer: it still runs this frame
+    Step();
+    EXPECT_TRUE(setDuringFrame);
+    Journal seen = Take();
+    ASSERT_GE(seen.size(), 1u);
+    EXPECT_EQ(seen.front(), "v.Update");
+    const std::set<std::string> hooks(seen.begin() + 1, seen.end());
+    EXPECT_EQ(hooks, (std::set<std::string>{"v.OnDisable", "v.OnDestroy", "kid.OnDisable", "kid.OnDestroy"}));
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_FALSE(victimRef);
+    EXPECT_FALSE(kidRef);
+    EXPECT_FALSE(kidComp);
+    EXPECT_EQ(vComp.Get(), nullptr);
+    EXPECT_EQ(canvas->ChildCount(), 1);
+    EXPECT_EQ(canvas->Child(0), killer);
+}
+
+TEST_F(EngineTest, NeverAwokenComponentGetsNoOnDestroy) {
+    SceneObject* o = engine.CreateRoot("A");
+    o->SetActive(false);
+    Rec(o, "a");
+    o->Destroy();
+    Step();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(EngineTest, ButtonStaysAliveWhileItsOwnActionRemovesIt) {
+    SceneObject* canvas = engine.CreateRoot("Canvas");
+    SceneObject* o = canvas->AddChild("Close", {0, 0, 100, 100});
+    auto* b = o->AddComponent<Button>();
+    Ref<Button> ref = b;
+    ProbeShop* shop = canvas->AddChild("Shop")->AddComponent<ProbeShop>();
+    bool aliveAfterDestroy = false;
+    b->listeners.push_back([&] {
+        o->Destroy();
+        aliveAfterDestroy = ref && ref->interactable && !ref->onClick.empty();
+    });
+    b->listeners.push_back([&] { journal.push_back(ref ? "second runs, button set" : "second runs, button gone"); });
+    b->Bind(shop, "Open");
+
+    // Pressed by a tool between frames, as the headless driver does.
+    EXPECT_TRUE(engine.Press(*b));
+    EXPECT_TRUE(aliveAfterDestroy);
+    EXPECT_EQ(Take(), (Journal{"second runs, button set"}));
+    EXPECT_EQ(shop->calls, (Journal{"Open"}));
+    EXPECT_TRUE(ref);
+    Step();
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(EngineTest, ButtonThatLoadsASceneStaysAliveUntilItsActionEnds) {
+    SceneObject* o = engine.CreateRoot("Menu", {0, 0, 720, 1280});
+    auto* b = o->AddComponent<Button>();
+    Ref<Button> ref = b;
+    bool aliveAfterLoad = false;
+    b->listeners.push_back([&] {
+        engine.LoadScene("Next", [&](Engine& e) { Rec(e.CreateRoot("NextRoot"), "n"); });
+        aliveAfterLoad = static_cast<bool>(ref);
+    });
+    b->listeners.push_back([&] { journal.push_back(ref ? "tail with button" : "tail without button"); });
+
+    EXPECT_TRUE(engine.Press(*b));
+    EXPECT_TRUE(aliveAfterLoad);
+    Journal seen = Take();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "tail with button");
+    // Once the action is over, the new scene replaces the old one (outside a frame: at once).
+    EXPECT_EQ(engine.SceneName(), "Next");
+    EXPECT_FALSE(ref);
+    EXPECT_NE(engine.FindPath("NextRoot"), nullptr);
+    EXPECT_EQ(engine.FindPath("Menu"), nullptr);
+}
+
+TEST_F(EngineTest, LoadSceneOutsideAFrameBuildsAtOnceAndInsideAFrameAtItsEnd) {
+    Rec(engine.CreateRoot("Old"), "old");
+    engine.LoadScene("First", [&](Engine& e) { Rec(e.CreateRoot("FirstRoot"), "f")->value = 5; });
+    EXPECT_EQ(engine.SceneName(), "First");
+    ASSERT_NE(engine.FindPath("FirstRoot"), nullptr);
+    EXPECT_EQ(engine.FindPath("FirstRoot")->GetComponent<ProbeRecorder>()->valueAtAwake, 5);
+    EXPECT_EQ(Take(), (Journal{"old.Awake", "old.OnEnable", "old.OnDisable", "old.OnDestroy", "f.Awake", "f.OnEnable"}));
+
+    ProbeRecorder* f = engine.FindPath("FirstRoot")->GetComponent<ProbeRecorder>();
+    f->logUpdates = false;
+    f->onUpdate = [&] {
+        engine.LoadScene("Second", [&](Engine& e) { Rec(e.CreateRoot("SecondRoot"), "s"); });
+        EXPECT_EQ(engine.SceneName(), "First");
+        EXPECT_NE(engine.FindPath("FirstRoot"), nullptr);
+    };
+    Step();
+    EXPECT_EQ(engine.SceneName(), "Second");
+    EXPECT_EQ(engine.FindPath("FirstRoot"), nullptr);
+    EXPECT_EQ(Take(), (Journal{"f.Start", "f.OnDisable", "f.OnDestroy", "s.Awake", "s.OnEnable"}));
+}
+
+// ---------------------------------------------------------------- routines
+
+TEST_F(EngineTest, RoutineRunsAtOnceToItsFirstWaitAndNextFrameIsExactlyOneFrame) {
+    ProbeSequencer* s = Seq(engine.CreateRoot("S"));
+    Step(4);
+    RoutineHandle h = s->StartRoutine(s->Frames(2));
+    EXPECT_TRUE(h);
+    EXPECT_EQ(Take(), (Journal{"f0@4"}));
+    EXPECT_TRUE(s->IsRunning(h));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"f1@5"}));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"done@6"}));
+    EXPECT_FALSE(s->IsRunning(h));
+
+    // Started inside an update, the first wait still lasts one whole frame.
+    s->onUpdate = [&] {
+        s->onUpdate = nullptr;
+        s->StartRoutine(s->Frames(1));
+    };
+    Step();
+    EXPECT_EQ(Take(), (Journal{"f0@7"}));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"done@8"}));
+}
+
+TEST(EngineTimingTest, WaitsEndOnTheExactFrame) {
+    struct Case {
+        const char* what;
+        bool realtime;
+        float seconds;
+        float timeScale;
+        bool startInUpdate;
+        uint64_t frames;  // frames after the start frame
+    } cases[] = {
+        {"1 s game", false, 1.0f, 1.0f, false, 60},
+        {"1 s game, started in Update", false, 1.0f, 1.0f, true, 60},
+        {"1 s game at half speed", false, 1.0f, 0.5f, false, 120},
+        {"1 s game at half speed, in Update", false, 1.0f, 0.5f, true, 120},
+        {"0.5 s game", false, 0.5f, 1.0f, false, 30},
+        {"0.1 s game", false, 0.1f, 1.0f, false, 6},
+        {"2 s game at quarter speed", false, 2.0f, 0.25f, true, 480},
+        {"0 s game waits a frame", false, 0.0f, 1.0f, false, 1},
+        {"1 s real", true, 1.0f, 1.0f, false, 60},
+        {"1 s real at half speed", true, 1.0f, 0.5f, false, 60},
+        {"1 s real while paused", true, 1.0f, 0.0f, true, 60},
+        {"3 s real at double speed", true, 3.0f, 2.0f, false, 180},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Journal journal;
+        Engine engine;
+        auto* s = engine.CreateRoot("S")->AddComponent<ProbeSequencer>(journal);
+        engine.time().timeScale = k.timeScale;
+        for (int i = 0; i < 7; ++i) engine.Step(kDt);  // not at time zero
+        uint64_t started = 0;
+        auto start = [&] {
+            started = engine.time().frameCount;
+            s->StartRoutine(k.realtime ? s->RealWait(k.seconds) : s->GameWait(k.seconds));
+        };
+        if (k.startInUpdate)
+            s->onUpdate = [&] {
+                s->onUpdate = nullptr;
+                start();
+            };
+        else
+            start();
+        for (int i = 0; i < 1000 && journal.size() < 2; ++i) engine.Step(kDt);
+        ASSERT_EQ(journal.size(), 2u);
+        EXPECT_EQ(journal[0], "begin@" + std::to_string(started));
+        EXPECT_EQ(journal[1], "end@" + std::to_string(started + k.frames));
+    }
+}
+
+TEST_F(EngineTest, NestedRoutinesRunInsideTheirParentAndEndWithIt) {
+    ProbeSequencer* s = Seq(engine.CreateRoot("S"));
+    RoutineHandle h = s->StartRoutine(s->Parent());
+    EXPECT_EQ(Take(), (Journal{"p1@0", "c1@0"}));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"c2@1", "g1@1"}));
+    Step(2);
+    EXPECT_TRUE(Take().empty());
+    Step();  // 0.05 s = 3 frames; the child goes on and the parent right after it, same frame
+    EXPECT_EQ(Take(), (Journal{"g2@4", "c3@4", "freed:child", "p2@4"}));
+    EXPECT_TRUE(s->IsRunning(h));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"p3@5", "freed:parent"}));
+    EXPECT_FALSE(s->IsRunning(h));
+
+    // Stopping the parent while the child waits ends both; neither goes on.
+    h = s->StartRoutine(s->Parent());
+    Step();
+    Take();
+    s->StopRoutine(h);
+    EXPECT_FALSE(h);
+    EXPECT_EQ(Take(), (Journal{"freed:child", "freed:parent"}));
+    Step(10);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(EngineTest, RoutineStopsByHandleFromOutsideOrFromInside) {
+    ProbeSequencer* s = Seq(engine.CreateRoot("S"));
+    RoutineHandle h = s->StartRoutine(s->Forever("loop"));
+    RoutineHandle copy = h;
+    Step(2);
+    EXPECT_EQ(Take(), (Journal{"loop@0", "loop@1", "loop@2"}));
+    s->StopRoutine(h);
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(s->IsRunning(copy));
+    EXPECT_EQ(Take(), (Journal{"freed:loop"}));
+    Step(3);
+    EXPECT_TRUE(Take().empty());
+    s->StopRoutine(copy);  // stopping an ended one is harmless
+    s->StopRoutine(h);
+
+    s->self = s->StartRoutine(s->StopsItself());
+    Step(5);
+    EXPECT_EQ(Take(), (Journal{"a@5", "b@6"}));
+    EXPECT_FALSE(s->self);
+
+    // Stopping one sequence leaves the others of the same component running.
+    RoutineHandle one = s->StartRoutine(s->Forever("one"));
+    RoutineHandle two = s->StartRoutine(s->Forever("two"));
+    s->StopRoutine(one);
+    Step();
+    EXPECT_TRUE(s->IsRunning(two));
+    EXPECT_EQ(Take(), (Journal{"one@10", "two@10", "freed:one", "two@11"}));
+}
+
+TEST_F(EngineTest, RoutinesEndWhenTheirObjectOrAnAncestorIsDeactivatedOrRemoved) {
+    SceneObject* top = engine.CreateRoot("Top");
+    SceneObject* leaf = top->AddChild("Leaf");
+    ProbeSequencer* s = Seq(leaf);
+    RoutineHandle a = s->StartRoutine(s->Forever("a"));
+    RoutineHandle b = s->StartRoutine(s->Parent());
+    Step();
+    Take();
+
+    top->SetActive(false);
+    EXPECT_FALSE(s->IsRunning(a));
+    EXPECT_FALSE(s->IsRunning(b));
+    const Journal freed = Take();
+    EXPECT_EQ(std::set<std::string>(freed.begin(), freed.end()),
+              (std::set<std::string>{"freed:a", "freed:child", "freed:parent"}));
+    top->SetActive(true);  // reactivation does not bring them back
+    Step(5);
+    EXPECT_TRUE(Take().empty());
+
+    // Refused while inactive: empty handle, the body never runs, the frame is freed.
+    leaf->SetActive(false);
+    {
+        LogCapture logs;
+        RoutineHandle refused = s->StartRoutine(s->Forever("refused"));
+        EXPECT_FALSE(refused);
+        EXPECT_FALSE(s->IsRunning(refused));
+        EXPECT_EQ(logs.errors.size(), 1u);
+    }
+    EXPECT_TRUE(Take().empty());
+    leaf->SetActive(true);
+
+    s->StartRoutine(s->Forever("c"));
+    leaf->Destroy();
+    Step();  // resumes once more before the end-of-frame removal
+    EXPECT_EQ(Take(), (Journal{"c@6", "c@7", "freed:c"}));
+    EXPECT_EQ(engine.FindPath("Top/Leaf"), nullptr);
+    Step(3);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(EngineTest, RoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
+    ProbeSequencer* s = Seq(engine.CreateRoot("S"));
+    Step();
+    RoutineHandle h = s->StartRoutine(s->SwitchesItselfOff());
+    Step();
+    EXPECT_FALSE(s->IsRunning(h));
+    EXPECT_EQ(Take(), (Journal{"on@1", "off@2", "freed:switch"}));
+    s->gameObject().SetActive(true);
+    Step(2);
+    EXPECT_TRUE(Take().empty());
+}
+
+// ---------------------------------------------------------------- repeating calls
+
+TEST(EngineRepeatTest, FirstDelayAndPeriodAreExactInFrames) {
+    struct Case {
+        const char* what;
+        float firstDelay, every;
+        bool fromStart;  // called in Start (frame 1) rather than before the first frame
+        std::vector<uint64_t> frames;
+    } cases[] = {
+        {"1, 1 before the first frame", 1, 1, false, {60, 120, 180}},
+        {"1, 1 from Start", 1, 1, true, {61, 121, 181}},
+        {"0, 0.5 from Start", 0, 0.5f, true, {1, 31, 61, 91}},
+        {"0.25, 0.1 from Start", 0.25f, 0.1f, true, {16, 22, 28, 34}},
+        {"0.5 once", 0.5f, 0, true, {31}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Journal unused;
+        Engine engine;
+        auto* r = engine.CreateRoot("R")->AddComponent<ProbeRecorder>(unused, "r");
+        std::vector<uint64_t> fired;
+        auto arm = [&] {
+            r->Repeat(k.firstDelay, k.every, [&] {
+                if (fired.size() < k.frames.size()) fired.push_back(engine.time().frameCount);
+            });
+        };
+        if (k.fromStart)
+            r->onUpdate = [&] {
+                r->onUpdate = nullptr;
+                arm();  // Update of frame 1, same frame as Start
+            };
+        else
+            arm();
+        for (int i = 0; i < 400; ++i) engine.Step(kDt);
+        EXPECT_EQ(fired, k.frames);
+    }
+}
+
+TEST_F(EngineTest, RepeatingCallsCancelAndEndWithTheirComponent) {
+    SceneObject* o = engine.CreateRoot("R");
+    ProbeRecorder* r = Rec(o, "r");
+    int a = 0, self = 0, owned = 0, inactive = 0;
+    const int idA = r->Repeat(0, 0.1f, [&] { ++a; });
+    int idSelf = 0;
+    idSelf = r->Repeat(0, 0.1f, [&] {
+        if (++self == 2) r->CancelRepeat(idSelf);
+    });
+    ProbeRecorder* other = Rec(o->AddChild("Child"), "c");
+    other->Repeat(0, 1.0f / 60, [&] { ++owned; });
+    Step(13);  // fires at frames 1, 6, 12
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(self, 2);
+    r->CancelRepeat(idA);
+    Step(20);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(self, 2);
+
+    // Deactivation does not stop a repeating call; removal does.
+    o->SetActive(false);
+    r->Repeat(0, 1.0f / 60, [&] { ++inactive; });
+    const int before = owned;
+    Step(5);
+    EXPECT_EQ(owned, before + 5);
+    EXPECT_EQ(inactive, 5);
+    o->SetActive(true);
+    o->Destroy();
+    Step();  // the removal frame still runs what is due before the flush
+    const int atRemoval = owned;
+    Step(10);
+    EXPECT_EQ(owned, atRemoval);
+    EXPECT_EQ(inactive, 6);
+}
+
+// ---------------------------------------------------------------- input
+
+class EngineInputTest : public EngineTest {
+protected:
+    SceneObject* canvas = nullptr;
+    void SetUp() override { canvas = engine.CreateRoot("Canvas"); }
+    Button* MakeButton(SceneObject* parent, const std::string& name, RectF r) {
+        SceneObject* o = parent->AddChild(name, r);
+        auto* b = o->AddComponent<Button>();
+        b->listeners.push_back([this, name] { journal.push_back(name); });
+        return b;
+    }
+    void Down(Vec2 p) {
+        engine.input().PointerDown(p);
+        Step();
+    }
+    void Up(Vec2 p) {
+        engine.input().PointerUp(p);
+        Step();
+    }
+    Journal Tap(Vec2 p) {
+        Down(p);
+        Up(p);
+        return Take();
+    }
+};
+
+TEST_F(EngineInputTest, ButtonActsOnReleaseInsideItAndTapAreaOnPress) {
+    MakeButton(canvas, "Ok", {100, 100, 200, 100});
+    Down({150, 150});
+    EXPECT_TRUE(Take().empty());
+    Up({299, 199});
+    EXPECT_EQ(Take(), (Journal{"Ok"}));
+
+    Down({150, 150});
+    Up({300, 150});  // just outside the right edge
+    EXPECT_TRUE(Take().empty());
+    Down({50, 50});
+    Up({150, 150});  // pressed elsewhere
+    EXPECT_TRUE(Take().empty());
+    Up({150, 150});  // a release with no press
+    EXPECT_TRUE(Take().empty());
+
+    Button* tap = MakeButton(canvas, "TapArea", {0, 400, 720, 400});
+    tap->actOnPress = true;
+    Down({360, 600});
+    EXPECT_EQ(Take(), (Journal{"TapArea"}));
+    Up({360, 600});
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(EngineInputTest, TopmostTakesThePress) {
+    Button* under = MakeButton(canvas, "Under", {0, 0, 400, 400});
+    SceneObject* group = canvas->AddChild("Window", {0, 0, 720, 1280});
+    MakeButton(group, "Over", {200, 200, 400, 400});
+    // A child's image belongs to its button: pressing the label presses the button.
+    Image* label = under->gameObject().AddChild("Label", {10, 10, 50, 50})->AddComponent<Image>();
+    EXPECT_EQ(Tap({100, 100}), (Journal{"Under"}));
+    EXPECT_EQ(Tap({20, 20}), (Journal{"Under"}));
+    EXPECT_EQ(Tap({300, 300}), (Journal{"Over"}));
+    EXPECT_EQ(Tap({500, 500}), (Journal{"Over"}));
+    EXPECT_EQ(engine.HitTest({300, 300}), group->Child(0)->GetComponent<Button>());
+    (void)label;
+
+    // An image drawn later blocks what is under it; one without raycastTarget does not.
+    SceneObject* shade = canvas->AddChild("Shade", {250, 250, 100, 100});
+    Image* img = shade->AddComponent<Image>();
+    EXPECT_TRUE(Tap({300, 300}).empty());
+    EXPECT_EQ(engine.HitTest({300, 300}), nullptr);
+    img->raycastTarget = false;
+    EXPECT_EQ(Tap({300, 300}), (Journal{"Over"}));
+    // A text is not a target unless asked.
+    Text* t = shade->AddComponent<Text>();
+    EXPECT_EQ(Tap({300, 300}), (Journal{"Over"}));
+    t->raycastTarget = true;
+    EXPECT_TRUE(Tap({300, 300}).empty());
+    shade->SetActive(false);
+    EXPECT_EQ(Tap({300, 300}), (Journal{"Over"}));
+
+    // Brought to the front, the earlier button wins the overlap.
+    under->gameObject().SetAsLastSibling();
+    EXPECT_EQ(Tap({300, 300}), (Journal{"Under"}));
+}
+
+TEST_F(EngineInputTest, RefusedPressesDoNothing) {
+    Button* b = MakeButton(canvas, "B", {0, 0, 100, 100});
+    EXPECT_EQ(Tap({50, 50}), (Journal{"B"}));
+
+    b->interactable = false;
+    EXPECT_TRUE(Tap({50, 50}).empty());
+    b->interactable = true;
+
+    b->SetEnabled(false);
+    EXPECT_TRUE(Tap({50, 50}).empty());
+    b->SetEnabled(true);
+
+    auto* g = canvas->AddComponent<CanvasGroup>();
+    g->interactable = false;
+    EXPECT_TRUE(Tap({50, 50}).empty());
+    g->interactable = true;
+    EXPECT_EQ(Tap({50, 50}), (Journal{"B"}));
+
+    // A button turned non-interactable between press and release does not act.
+    Down({50, 50});
+    b->interactable = false;
+    Up({50, 50});
+    EXPECT_TRUE(Take().empty());
+    b->interactable = true;
+
+    // A non-blocking group lets presses through to what is under it.
+    Button* lower = MakeButton(canvas, "Lower", {0, 200, 100, 100});
+    SceneObject* overlay = canvas->AddChild("Overlay", {0, 200, 100, 100});
+    overlay->AddComponent<Image>();
+    EXPECT_TRUE(Tap({50, 250}).empty());
+    overlay->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    EXPECT_EQ(Tap({50, 250}), (Journal{"Lower"}));
+    (void)lower;
+}
+
+TEST_F(EngineInputTest, PressRefusesWhatAPlayerCouldNotPress) {
+    struct Case {
+        const char* what;
+        std::function<void(Button&, SceneObject& parent)> spoil;
+    } cases[] = {
+        {"inactive object", [](Button& b, SceneObject&) { b.gameObject().SetActive(false); }},
+        {"inactive parent", [](Button&, SceneObject& p) { p.SetActive(false); }},
+        {"not interactable", [](Button& b, SceneObject&) { b.interactable = false; }},
+        {"component disabled", [](Button& b, SceneObject&) { b.SetEnabled(false); }},
+        {"group not interactable", [](Button&, SceneObject& p) { p.AddComponent<CanvasGroup>()->interactable = false; }},
+        {"being removed", [](Button& b, SceneObject&) { b.gameObject().Destroy(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SceneObject* parent = canvas->AddChild(std::string("P ") + k.what);
+        Button* b = MakeButton(parent, k.what, {0, 0, 10, 10});
+        EXPECT_TRUE(engine.Press(*b));
+        EXPECT_EQ(Take(), (Journal{k.what}));
+        k.spoil(*b, *parent);
+        EXPECT_FALSE(engine.Press(*b));
+        EXPECT_TRUE(Take().empty());
+        parent->Destroy();
+        Step();
+    }
+}
+
+// ---------------------------------------------------------------- bindings and lookup
+
+TEST_F(EngineTest, ButtonBindingRunsTheNamedOperationWithItsArgument) {
+    SceneObject* canvas = engine.CreateRoot("Canvas");
+    ProbeShop* shop = canvas->AddChild("Shop")->AddComponent<ProbeShop>();
+    Button* b = canvas->AddChild("Buy", {0, 0, 100, 100})->AddComponent<Button>();
+    b->Bind(shop, "Open");
+    b->Bind(shop, "Buy", 3);
+    b->Bind(shop, "Scale", 2.5f);
+    b->Bind(shop, "Named", "Skins");
+    b->Bind(shop, "Named", std::string("Rivals"));
+    b->Bind(shop, "Toggle", true);
+    b->listeners.push_back([&] { journal.push_back("listener"); });
+    ASSERT_EQ(b->onClick.size(), 6u);
+    EXPECT_TRUE(std::holds_alternative<std::string>(b->onClick[3].arg)) << "a text literal binds as text";
+
+    EXPECT_TRUE(engine.Press(*b));
+    EXPECT_EQ(shop->calls, (Journal{"Open", "Buy 3", "Scale 2.5", "Named Skins", "Named Rivals", "Toggle on"}));
+    EXPECT_EQ(Take(), (Journal{"listener"}));
+
+    const TypeInfo* info = TypeRegistry::Instance().Find("ProbeShop");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->name, "ProbeShop");
+    const std::map<std::string, OperationInfo::ArgType> ops{
+        {"Open", OperationInfo::ArgType::None},   {"Buy", OperationInfo::ArgType::Int},
+        {"Scale", OperationInfo::ArgType::Float}, {"Named", OperationInfo::ArgType::String},
+        {"Toggle", OperationInfo::ArgType::Bool},
+    };
+    EXPECT_EQ(info->operations.size(), ops.size());
+    for (const auto& [name, type] : ops) {
+        auto it = info->operations.find(name);
+        ASSERT_NE(it, info->operations.end()) << name;
+        EXPECT_EQ(it->second.argType, type) << name;
+    }
+
+    // Unknown operation or a removed target: refused, nothing runs.
+    shop->calls.clear();
+    LogCapture logs;
+    EXPECT_FALSE(TypeRegistry::Instance().Invoke(Binding{shop, "Sell", {}}));
+    EXPECT_EQ(logs.errors.size(), 1u);
+    Binding later{shop, "Buy", 1};
+    shop->gameObject().Destroy();
+    Step();
+    EXPECT_FALSE(TypeRegistry::Instance().Invoke(later));
+    EXPECT_TRUE(engine.Press(*b));  // the bindings have nothing left to call; listeners still run
+    EXPECT_EQ(Take(), (Journal{"listener"}));
+}
+
+TEST_F(EngineTest, RegisteredFieldsAreReachableByName) {
+    SceneObject* canvas = engine.CreateRoot("Canvas");
+    ProbeShop* shop = canvas->AddChild("Shop")->AddComponent<ProbeShop>();
+    SceneObject* window = canvas->AddChild("Window");
+    SceneObject* helperObj = canvas->AddChild("Helper");
+    shop->target = window;
+    shop->helper = Rec(helperObj, "h");
+    shop->items = {window, nullptr, helperObj};
+
+    const TypeInfo* info = TypeRegistry::Instance().Find("ProbeShop");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->fields.size(), 3u);
+    const FieldInfo& target = info->fields.at("target");
+    const FieldInfo& helper = info->fields.at("helper");
+    const FieldInfo& items = info->fields.at("items");
+    EXPECT_EQ(target.count(*shop), 1);
+    EXPECT_EQ(target.object(*shop, 0), window);
+    EXPECT_EQ(target.object(*shop, 1), nullptr);
+    EXPECT_EQ(helper.object(*shop, 0), helperObj) << "a component field names its object";
+    EXPECT_EQ(items.count(*shop), 3);
+    EXPECT_EQ(items.object(*shop, 0), window);
+    EXPECT_EQ(items.object(*shop, 1), nullptr);
+    EXPECT_EQ(items.object(*shop, 2), helperObj);
+    EXPECT_EQ(items.object(*shop, 3), nullptr);
+    EXPECT_EQ(items.object(*shop, -1), nullptr);
+
+    window->Destroy();
+    helperObj->Destroy();
+    Step();
+    EXPECT_EQ(target.object(*shop, 0), nullptr);
+    EXPECT_EQ(helper.object(*shop, 0), nullptr);
+    EXPECT_EQ(items.object(*shop, 2), nullptr);
+    EXPECT_EQ(TypeRegistry::Instance().Find("NoSuchType"), nullptr);
+}
+
+TEST_F(EngineTest, FindComponentReturnsTheNewestLiveOne) {
+    SceneObject* a = engine.CreateRoot("A");
+    SceneObject* b = engine.CreateRoot("B");
+    ProbeShop* first = a->AddComponent<ProbeShop>();
+    b->AddComponent<ProbeOther>();
+    ProbeShop* second = b->AddComponent<ProbeShop>();
+    EXPECT_EQ(engine.FindComponentByType("ProbeShop"), second);
+    EXPECT_EQ(engine.FindComponent<ProbeShop>(), second);
+    EXPECT_EQ(engine.FindComponentByType("ProbeOther"), b->GetComponent<ProbeOther>());
+
+    b->Destroy();  // going away already counts as gone
+    EXPECT_EQ(engine.FindComponentByType("ProbeShop"), first);
+    EXPECT_EQ(engine.FindComponent<ProbeShop>(), first);
+    Step();
+    EXPECT_EQ(engine.FindComponentByType("ProbeShop"), first);
+    EXPECT_EQ(engine.FindComponentByType("ProbeOther"), nullptr);
+    a->Destroy();
+    Step();
+    EXPECT_EQ(engine.FindComponentByType("ProbeShop"), nullptr);
+    EXPECT_EQ(engine.FindComponent<ProbeShop>(), nullptr);
+}
+
+TEST(BindArgTest, DescribesArgumentsAsText) {
+    const std::pair<BindArg, std::string> cases[] = {
+        {BindArg{}, ""},          {BindArg{3}, "3"},           {BindArg{-12}, "-12"},
+        {BindArg{2.5f}, "2.5"},   {BindArg{1.0f}, "1"},        {BindArg{0.0f}, "0"},
+        {BindArg{-0.25f}, "-0.25"}, {BindArg{100.0f}, "100"},  {BindArg{std::string("Shop")}, "\"Shop\""},
+        {BindArg{true}, "true"},  {BindArg{false}, "false"},
+    };
+    for (const auto& [arg, text] : cases) EXPECT_EQ(DescribeArg(arg), text);
+}
+
+// ---------------------------------------------------------------- random, queue, animator
+
+TEST(RandomTest, SameSeedSameSequence) {
+    Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        const uint64_t x = a.NextU64();
+        EXPECT_EQ(x, b.NextU64());
+        differs |= x != c.NextU64();
+    }
+    EXPECT_TRUE(differs);
+    a.Seed(7);
+    b.Seed(7);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+        EXPECT_EQ(a.Range(0.0f, 1.0f), b.Range(0.0f, 1.0f));
+    }
+    Engine e1(99), e2(99);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(e1.random().NextU64(), e2.random().NextU64());
+}
+
+TEST(RandomTest, FloatRangeStaysWithinInclusiveBounds) {
+    const std::pair<float, float> ranges[] = {
+        {0, 1}, {-1, 1}, {0.1f, 0.3f}, {-0.7f, -0.2f}, {1e6f, 1e6f + 1}, {5, 5}, {3, -3}, {-FLT_MAX, FLT_MAX},
+    };
+    Random r(3);
+    for (const auto& [lo, hi] : ranges) {
+        SCOPED_TRACE(std::to_string(lo) + ".." + std::to_string(hi));
+        const float mn = std::min(lo, hi), mx = std::max(lo, hi);
+        float seenMin = mx, seenMax = mn;
+        for (int i = 0; i < 20000; ++i) {
+            const float v = r.Range(lo, hi);
+            ASSERT_GE(v, mn);
+            ASSERT_LE(v, mx);
+            seenMin = std::min(seenMin, v);
+            seenMax = std::max(seenMax, v);
+        }
+        // Spread over the range, not stuck at an end.
+        EXPECT_LE(seenMin, mn + (mx / 2 - mn / 2) * 0.01f);
+        EXPECT_GE(seenMax, mx - (mx / 2 - mn / 2) * 0.01f);
+        if (mn != mx) {
+            EXPECT_LT(seenMin, seenMax);
+        }
+    }
+}
+
+TEST(RandomTest, IntRangeExcludesItsMaximum) {
+    Random r(5);
+    std::map<int, int> counts;
+    for (int i = 0; i < 4000; ++i) counts[r.Range(3, 7)]++;
+    EXPECT_EQ(counts.size(), 4u);
+    EXPECT_EQ(counts.begin()->first, 3);
+    EXPECT_EQ(counts.rbegin()->first, 6);
+    for (const auto& [v, n] : counts) EXPECT_GT(n, 800) << v;
+
+    EXPECT_EQ(r.Range(4, 4), 4);
+    EXPECT_EQ(r.Range(9, 2), 9);
+    for (int i = 0; i < 1000; ++i) {
+        const int v = r.Range(INT_MIN, INT_MAX);
+        EXPECT_LT(v, INT_MAX);
+        const int w = r.Range(-2, 0);
+        EXPECT_TRUE(w == -2 || w == -1) << w;
+    }
+}
+
+TEST_F(EngineTest, PostedWorkRunsOnTheNextStepOnTheSteppingThread) {
+    std::vector<std::thread::id> ranOn;
+    Journal order;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i)
+            engine.Post([&, i] {
+                ranOn.push_back(std::this_thread::get_id());
+                order.push_back("job" + std::to_string(i));
+                if (i == 2) engine.Post([&] { order.push_back("follow-up"); });
+            });
+    });
+    worker.join();
+    EXPECT_TRUE(order.empty());
+    Step();
+    EXPECT_EQ(order, (Journal{"job0", "job1", "job2"}));
+    ASSERT_EQ(ranOn.size(), 3u);
+    for (auto id : ranOn) EXPECT_EQ(id, std::this_thread::get_id());
+    Step();
+    EXPECT_EQ(order.back(), "follow-up");
+    Step();
+    EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(EngineTest, AnimatorPlaysKnownStatesOnly) {
+    auto* anim = engine.CreateRoot("Cat")->AddComponent<Animator>();
+    anim->AddState("Idle");
+    anim->AddState("Run");
+    int entered = 0;
+    anim->OnStateEnter("Run", [&] { ++entered; });
+    anim->OnStateEnter("Run", [&] { journal.push_back("run entered as " + anim->CurrentState()); });
+
+    anim->Play("Idle");
+    EXPECT_EQ(anim->CurrentState(), "Idle");
+    Step(30);
+    EXPECT_NEAR(anim->StateTime(), 0.5f, 1e-4f);
+    anim->Play("Run");
+    EXPECT_EQ(anim->CurrentState(), "Run");
+    EXPECT_EQ(anim->StateTime(), 0.0f);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(Take(), (Journal{"run entered as Run"}));
+    anim->Play("Run");  // entering again runs the behaviours again
+    EXPECT_EQ(entered, 2);
+
+    {
+        LogCapture logs;
+        anim->Play("Fly");
+        EXPECT_EQ(logs.errors.size(), 1u);
+    }
+    EXPECT_EQ(anim->CurrentState(), "Run");
+    EXPECT_EQ(entered, 2);
+
+    EXPECT_FALSE(anim->GetBool("grounded"));
+    EXPECT_EQ(anim->GetFloat("speed"), 0.0f);
+    anim->SetBool("grounded", true);
+    anim->SetFloat("speed", 1.5f);
+    EXPECT_TRUE(anim->GetBool("grounded"));
+    EXPECT_EQ(anim->GetFloat("speed"), 1.5f);
+    anim->SetBool("grounded", false);
+    EXPECT_FALSE(anim->GetBool("grounded"));
+}
+
+}  // namespace
+}  // namespace zt

@@ -1,0 +1,154 @@
+// Kills the real game process at random moments while the cat runs and checks that the
+// save survives: it opens, passes SQLite's integrity check, no counter goes backwards and
+// no write answered more than 100 ms before the kill is missing.
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Child {
+public:
+    bool Spawn(const std::string& exe, const std::string& dataDir, int seed) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            close(in[1]);
+            close(out[0]);
+            const std::string s = std::to_string(seed);
+            execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", dataDir.c_str(), "--seed", s.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+        return pid_ > 0;
+    }
+    // Sends one command and reads its one-line answer; empty when the child is gone.
+    std::string Ask(const std::string& cmd) {
+        const std::string line = cmd + "\n";
+        if (write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "";
+        std::string answer;
+        char c;
+        while (read(from_, &c, 1) == 1) {
+            if (c == '\n') return answer;
+            answer += c;
+        }
+        return "";
+    }
+    void Kill() {
+        kill(pid_, SIGKILL);
+        Reap();
+    }
+    int Reap() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        close(to_);
+        close(from_);
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+};
+
+std::string IntegrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "cannot open";
+    }
+    std::string result;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return result;
+}
+
+long long ToLong(const std::string& s) {
+    if (s == "absent") return 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    EXPECT_TRUE(end && *end == '\0' && !s.empty()) << "not a number: " << s;
+    return v;
+}
+
+TEST(KillRecovery, SaveSurvivesThirtyKillsWhileTheCatRuns) {
+    const std::string exe = std::string(ZT_BUILD_DIR) + "/zoomtail";
+    ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
+    char tmpl[] = "/tmp/zt-kill-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> killAfterMs(120, 600);
+
+    long long safeGold = 0, safeLevel = 0, safeProbe = 0;  // answered > 100 ms before a kill
+    long long probe = 0;
+    for (int round = 0; round < 30; ++round) {
+        if (round > 0) {
+            ASSERT_EQ(IntegrityCheck(dir + "/save.db"), "ok") << "round " << round;
+        }
+        Child child;
+        ASSERT_TRUE(child.Spawn(exe, dir, round + 1));
+        const long long gold = ToLong(child.Ask("get int GoldCoin"));
+        const long long level = ToLong(child.Ask("get int Level"));
+        const long long seenProbe = ToLong(child.Ask("get int Probe"));
+        ASSERT_FALSE(gold < safeGold) << "gold went back in round " << round;
+        ASSERT_FALSE(level < safeLevel) << "level went back in round " << round;
+        ASSERT_GE(seenProbe, safeProbe) << "a write older than 100 ms was lost in round " << round;
+        probe = std::max(probe, seenProbe);
+
+        struct Seen {
+            Clock::time_point at;
+            long long gold, level, probe;
+        };
+        std::vector<Seen> seen;
+        const auto start = Clock::now();
+        const auto killAt = start + std::chrono::milliseconds(killAfterMs(rng));
+        while (Clock::now() < killAt) {
+            ++probe;
+            if (child.Ask("set int Probe " + std::to_string(probe)) != "ok") break;
+            child.Ask("tap 2");
+            child.Ask("advance 0.5");
+            const std::string g = child.Ask("get int GoldCoin");
+            const std::string l = child.Ask("get int Level");
+            if (g.empty() || l.empty()) break;
+            seen.push_back({Clock::now(), ToLong(g), ToLong(l), probe});
+        }
+        const auto killed = Clock::now();
+        child.Kill();
+        for (const Seen& s : seen) {
+            if (killed - s.at < std::chrono::milliseconds(100)) break;
+            safeGold = std::max(safeGold, s.gold);
+            safeLevel = std::max(safeLevel, s.level);
+            safeProbe = std::max(safeProbe, s.probe);
+        }
+    }
+    EXPECT_EQ(IntegrityCheck(dir + "/save.db"), "ok");
+    EXPECT_GT(safeGold, 0) << "the cat never earned anything: the check saw no progress";
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
