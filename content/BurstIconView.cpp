@@ -45,15 +45,15 @@ void Star(VectorPen& pen) {
 }
 
 void Gem(VectorPen& pen) {
-    const Vec2 l{8, 38}, tl{28, 14}, tr{72, 14}, r{92, 38}, bottom{50, 92};
-    const Vec2 m1{36, 38}, m2{64, 38};
+    const Vec2 l{4, 34}, tl{26, 8}, tr{74, 8}, r{96, 34}, bottom{50, 94};
+    const Vec2 m1{36, 34}, m2{64, 34};
     pen.Polygon({l, tl, m1}, Color(150, 226, 250));
     pen.Polygon({tl, tr, m2, m1}, Color(200, 244, 255));
     pen.Polygon({tr, r, m2}, Color(120, 206, 242));
     pen.Polygon({l, m1, bottom}, Color(70, 176, 230));
     pen.Polygon({m1, m2, bottom}, Color(110, 206, 246));
     pen.Polygon({m2, r, bottom}, Color(44, 140, 204));
-    pen.Polygon({{30, 18}, {40, 18}, {34, 34}}, Color(255, 255, 255, 170));
+    pen.Polygon({{29, 12}, {40, 12}, {33, 30}}, Color(255, 255, 255, 170));
 }
 
 }  // namespace

@@ -96,14 +96,14 @@ Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 
 float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
-// Everything one frame of the cat needs, in design px (240 x 200, ground at y 196).
+// Everything one frame of the cat needs, in design px (240 x 200, paws down at y ~194).
 struct Pose {
-    float phase = 0;     // leg cycle, radians
-    float run = 0;       // 0 idle .. 1 full run
-    float lift = 0;      // body raised, px
-    float tuck = 0;      // 0..1 legs folded for a jump
-    float breathe = 0;   // idle bob, px
-    float time = 0;      // track seconds, for tail sway and lines
+    float phase = 0;    // leg cycle, radians
+    float run = 0;      // 0 idle .. 1 full run
+    float lift = 0;     // body raised, px
+    float tuck = 0;     // 0..1 legs folded for a jump
+    float breathe = 0;  // idle bob, px
+    float time = 0;     // track seconds, for tail sway and lines
     Vec2 body{112, 118};
     Vec2 head{180, 80};
 };
@@ -182,8 +182,7 @@ void DrawShirt(VectorPen& pen, const Pose& p, const Palette& pal) {
     const float x0 = b.x + 4, x1 = b.x + 66;
     EllipsePart(pen, b.x, b.y, 64, 34, x0, b.y - 40, x1, b.y + 40, pal.main);
     if (pal.pattern == Pattern::Stripes)
-        for (float y = b.y - 24; y < b.y + 34; y += 16)
-            EllipsePart(pen, b.x, b.y, 64, 34, x0, y, x1, y + 7, pal.dark);
+        for (float y = b.y - 24; y < b.y + 34; y += 16) EllipsePart(pen, b.x, b.y, 64, 34, x0, y, x1, y + 7, pal.dark);
     // Hem and collar.
     pen.Line({x0, b.y - 32}, {x0, b.y + 32}, 3, pal.dark);
     pen.Ellipse(b.x + 52, b.y - 22, 16, 7, pal.dark);
@@ -203,9 +202,8 @@ void DrawEyes(VectorPen& pen, Vec2 h) {
     pen.Circle(h.x - 5, h.y - 2, 2.2f, Color(255, 255, 255));
 }
 
-void DrawHead(VectorPen& pen, const Pose& p, const Palette& pal) {
+void DrawHeadBase(VectorPen& pen, const Pose& p, const Palette& pal) {
     const Vec2 h = p.head;
-    const FaceColors fc;
     pen.Circle(h.x, h.y, 38, pal.main);
     pen.Ellipse(h.x + 3, h.y + 14, 42, 26, pal.main);  // cheeks
     if (pal.pattern == Pattern::Tabby) {
@@ -216,6 +214,11 @@ void DrawHead(VectorPen& pen, const Pose& p, const Palette& pal) {
     } else if (pal.pattern == Pattern::Patches) {
         pen.Polygon({{h.x + 6, h.y - 36}, {h.x + 12, h.y - 36}, {h.x + 22, h.y + 10}, {h.x, h.y + 10}}, pal.light);
     }
+}
+
+void DrawFace(VectorPen& pen, const Pose& p, const Palette& pal) {
+    const Vec2 h = p.head;
+    const FaceColors fc;
     pen.Ellipse(h.x + 21, h.y + 20, 19, 13, pal.light);  // muzzle
     pen.Ellipse(h.x - 12, h.y + 16, 7, 4, fc.blush);
     pen.Ellipse(h.x + 35, h.y + 14, 5, 4, fc.blush);
@@ -240,20 +243,26 @@ void DrawEars(VectorPen& pen, const Pose& p, const Palette& pal) {
     pen.Polygon({{h.x + 9, h.y - 33}, {h.x + 24, h.y - 50}, {h.x + 26, h.y - 26}}, inner);
 }
 
+// The hood drapes over the neck behind the head...
 void DrawHoodBack(VectorPen& pen, const Pose& p, const Palette& pal) {
     const Vec2 h = p.head;
-    pen.Ellipse(h.x - 8, h.y + 2, 46, 44, pal.dark);
-    pen.Polygon({{h.x - 50, h.y + 10}, {h.x - 20, h.y + 40}, {h.x - 36, h.y + 50}, {h.x - 62, h.y + 30}}, pal.dark);
+    pen.Polygon({{h.x - 40, h.y + 4}, {h.x - 14, h.y + 38}, {h.x - 34, h.y + 52}, {h.x - 62, h.y + 28}}, pal.dark);
 }
 
-void DrawHoodFront(VectorPen& pen, const Pose& p, const Palette& pal) {
+// ...and wraps the head with ears of its own, leaving an opening for the face (drawn in the
+// head's fur colour when there is a head).
+void DrawHoodShell(VectorPen& pen, const Pose& p, const Palette& pal, const Palette* headPal) {
     const Vec2 h = p.head;
-    // Hood ears stand where the cat's ears are, so the ears slot is covered.
-    pen.Polygon({{h.x - 34, h.y - 14}, {h.x - 24, h.y - 62}, {h.x + 2, h.y - 32}}, pal.main);
-    pen.Polygon({{h.x - 2, h.y - 32}, {h.x + 28, h.y - 64}, {h.x + 36, h.y - 18}}, pal.main);
-    EllipsePart(pen, h.x - 2, h.y, 43, 43, h.x - 60, h.y - 60, h.x + 60, h.y - 14, pal.main);
-    EllipsePart(pen, h.x - 8, h.y + 2, 47, 45, h.x - 60, h.y - 60, h.x - 26, h.y + 50, pal.main);
-    pen.Line({h.x - 30, h.y - 15}, {h.x + 40, h.y - 15}, 5, pal.light);
+    pen.Polygon({{h.x - 36, h.y - 12}, {h.x - 24, h.y - 62}, {h.x + 2, h.y - 30}}, pal.main);
+    pen.Polygon({{h.x - 2, h.y - 30}, {h.x + 28, h.y - 64}, {h.x + 38, h.y - 14}}, pal.main);
+    pen.Polygon({{h.x - 26, h.y - 24}, {h.x - 22, h.y - 50}, {h.x - 8, h.y - 32}}, pal.dark);
+    pen.Polygon({{h.x + 8, h.y - 32}, {h.x + 26, h.y - 52}, {h.x + 30, h.y - 24}}, pal.dark);
+    pen.Ellipse(h.x - 3, h.y - 1, 47, 45, pal.main);
+    if (!headPal) return;
+    pen.Ellipse(h.x + 12, h.y + 10, 34, 31, pal.light);
+    pen.Ellipse(h.x + 12, h.y + 10, 30, 27, headPal->main);
+    if (headPal->pattern == Pattern::Patches)
+        EllipsePart(pen, h.x + 12, h.y + 10, 30, 27, h.x, h.y - 20, h.x + 22, h.y + 20, headPal->light);
 }
 
 void DrawMask(VectorPen& pen, const Pose& p, const Palette& pal) {
@@ -278,15 +287,37 @@ void DrawMask(VectorPen& pen, const Pose& p, const Palette& pal) {
 
 void DrawSpeedAura(VectorPen& pen, const Pose& p) {
     const Vec2 b = p.body;
-    pen.Ellipse(b.x + 10, b.y - 22, 124, 88, Color(255, 214, 90, 40));
-    pen.Ellipse(b.x + 10, b.y - 22, 104, 74, Color(255, 226, 120, 50));
+    // A warm glow trailing behind the body.
+    pen.Ellipse(b.x - 6, b.y - 22, 128, 84, Color(255, 186, 60, 34));
+    pen.Ellipse(b.x - 2, b.y - 22, 108, 70, Color(255, 204, 88, 44));
+    pen.Ellipse(b.x + 4, b.y - 20, 88, 58, Color(255, 224, 128, 54));
     // Streaks behind the cat, sliding back at their own pace.
-    const float ys[] = {-44, -20, 4, 26, 48};
+    const float ys[] = {-46, -24, -2, 20, 42};
     for (int i = 0; i < 5; ++i) {
         float f = std::fmod(p.time * 3.0f + static_cast<float>(i) * 0.37f, 1.0f);
         if (f < 0) f += 1;
-        const float x1 = 60 - f * 40, len = 26 + static_cast<float>(i % 3) * 14;
-        pen.Line({x1 - len, b.y + ys[i]}, {x1, b.y + ys[i]}, 4, Color(255, 255, 240, static_cast<uint8_t>(220 * (1 - f))));
+        const float x1 = 64 - f * 44, len = 24 + static_cast<float>(i % 3) * 14;
+        const auto a = static_cast<uint8_t>(230 * (1 - f));
+        pen.Line({x1 - len, b.y + ys[i]}, {x1, b.y + ys[i]}, 5, Color(255, 170, 40, static_cast<uint8_t>(a / 2)));
+        pen.Line({x1 - len, b.y + ys[i]}, {x1, b.y + ys[i]}, 2.5f, Color(255, 250, 220, a));
+    }
+    // Twinkling sparkles: four-point stars drawn as fans from their centres.
+    const Vec2 spots[] = {{b.x - 40, b.y - 58}, {b.x + 30, b.y - 66}, {b.x - 70, b.y + 10}};
+    for (int i = 0; i < 3; ++i) {
+        const float tw = 0.5f + 0.5f * std::sin(p.time * 9 + static_cast<float>(i) * 2.1f);
+        const float r = 3 + 5 * tw, q = r * 0.3f;
+        const Vec2 c = spots[i];
+        pen.Polygon({c,
+                     {c.x, c.y - r},
+                     {c.x + q, c.y - q},
+                     {c.x + r, c.y},
+                     {c.x + q, c.y + q},
+                     {c.x, c.y + r},
+                     {c.x - q, c.y + q},
+                     {c.x - r, c.y},
+                     {c.x - q, c.y - q},
+                     {c.x, c.y - r}},
+                    Color(255, 255, 236, 230));
     }
 }
 
@@ -305,9 +336,10 @@ void CatView::AddDefaultSkins(Skeleton& skeleton) {
     };
     cat("skin/blossom", "orange");
     cat("skin/harle", "grey");
+    // Equipment skins set one slot each, named "<slot>/<look>".
     const std::pair<const char*, const char*> pieces[] = {
-        {"hood/red", "hood-red"},          {"hood/blue", "hood-blue"},     {"shirt/stripes", "shirt-stripes"},
-        {"shirt/green", "shirt-green"},    {"mask/hero", "mask-hero"},     {"mask/glasses", "mask-glasses"},
+        {"hood/red", "hood-red"},       {"hood/blue", "hood-blue"}, {"shirt/stripes", "shirt-stripes"},
+        {"shirt/green", "shirt-green"}, {"mask/hero", "mask-hero"}, {"mask/glasses", "mask-glasses"},
     };
     for (const auto& [skin, attachment] : pieces) {
         const std::string name = skin;
@@ -324,7 +356,12 @@ void CatView::Draw(DrawList& out, const RectF& rect, float alpha) {
     const SkeletonAnimation* anim = gameObject().GetComponent<SkeletonAnimation>();
     if (!anim) return;
     const Skeleton& sk = anim->skeleton;
-    if (sk.Attachments().empty()) return;
+    auto slot = [&](const char* name) { return sk.AttachmentAt(name); };
+    const std::string body = slot("body"), head = slot("head"), ears = slot("ears"), tail = slot("tail");
+    const std::string legs = slot("legs"), hood = slot("hood"), shirt = slot("shirt"), mask = slot("mask");
+    if (body.empty() && head.empty() && ears.empty() && tail.empty() && legs.empty() && hood.empty() && shirt.empty() &&
+        mask.empty())
+        return;  // nothing worn, not even a shadow
     VectorPen pen(out, rect, kDesignW, kDesignH, alpha, VectorPen::Fit::BottomCenter);
     if (!pen.Visible()) return;
 
@@ -347,14 +384,10 @@ void CatView::Draw(DrawList& out, const RectF& rect, float alpha) {
     p.body = Vec2{112, 118 - rise - p.breathe * 0.5f};
     p.head = Vec2{180 + 4 * p.run, 80 - rise - p.breathe + 3 * p.run};
 
-    auto slot = [&](const char* name) { return sk.AttachmentAt(name); };
-    const std::string body = slot("body"), head = slot("head"), ears = slot("ears"), tail = slot("tail");
-    const std::string legs = slot("legs"), hood = slot("hood"), shirt = slot("shirt"), mask = slot("mask");
-
     if (superRun) DrawSpeedAura(pen, p);
     // Ground shadow shrinks as the cat leaves the ground.
     const float shadow = 1 - std::min(rise, 40.0f) / 80;
-    pen.Ellipse(114, 196, 84 * shadow, 6 * shadow, Color(40, 24, 20, 50));
+    pen.Ellipse(114, 194, 84 * shadow, 5 * shadow, Color(40, 24, 20, 50));
 
     if (!tail.empty()) DrawTail(pen, p, PaletteFor(tail), {p.body.x - 56, p.body.y - 8});
     // The stance is fixed to the ground while idle, so only a run or jump moves the legs.
@@ -372,11 +405,14 @@ void CatView::Draw(DrawList& out, const RectF& rect, float alpha) {
         DrawLeg(pen, LegAt(p, frontHip, kPi, true), pal, false);
     }
     if (!shirt.empty()) DrawShirt(pen, p, PaletteFor(shirt));
+    const Palette headPal = PaletteFor(head);
     if (!hood.empty()) DrawHoodBack(pen, p, PaletteFor(hood));
-    if (!head.empty()) DrawHead(pen, p, PaletteFor(head));
+    if (!head.empty()) DrawHeadBase(pen, p, headPal);
+    // A hood covers the cat's own ears.
     if (!ears.empty() && hood.empty()) DrawEars(pen, p, PaletteFor(ears));
+    if (!hood.empty()) DrawHoodShell(pen, p, PaletteFor(hood), head.empty() ? nullptr : &headPal);
+    if (!head.empty()) DrawFace(pen, p, headPal);
     if (!mask.empty()) DrawMask(pen, p, PaletteFor(mask));
-    if (!hood.empty()) DrawHoodFront(pen, p, PaletteFor(hood));
 }
 
 }  // namespace zt

@@ -2,12 +2,17 @@
 
 #include "content/BurstIconView.hpp"
 #include "content/CatView.hpp"
+#include "content/HubTemplates.hpp"
 #include "content/PopLabel.hpp"
 #include "content/RoomBackgroundView.hpp"
+#include "content/SparkleView.hpp"
 #include "content/TapHintView.hpp"
 #include "content/TreadmillLink.hpp"
 #include "content/TreadmillView.hpp"
+#include "core/AnalysticsControl.hpp"
+#include "core/AudioControl.hpp"
 #include "core/BuffControl.hpp"
+#include "core/CanvasComponentList.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
 #include "platform/engine/Button.hpp"
@@ -56,6 +61,52 @@ Character* AddCat(SceneObject* parent, const std::string& name, int index, RectF
     c->skeletonGraphic = skel;
     return c;
 }
+
+struct TopBarIcons {
+    SceneObject* gold = nullptr;
+    SceneObject* diamond = nullptr;
+    SceneObject* exp = nullptr;
+};
+
+// The screen hub with its windows and effects, the settings button, and the sound and
+// analytics senders the game master reaches.
+void BuildHub(Engine& engine, SceneObject* canvas, SceneObject* managers, const TopBarIcons& icons, GameMaster* gm) {
+    managers->AddChild("AudioControl")->AddComponent<AudioControl>();
+    gm->analystics = managers->AddChild("AnalysticsControl")->AddComponent<AnalysticsControl>();
+
+    // Above the canvas: the level-up pop-up and its sparkle stay on top of open windows.
+    SceneObject* small = engine.CreateRoot("SmallCanvas");
+    SceneObject* fx = small->AddChild("LevelUpFX", {210, 300, 300, 300});
+    fx->AddComponent<SparkleView>()->duration = 1.2f;
+    fx->SetActive(false);
+
+    auto* hub = canvas->AddComponent<CanvasComponentList>();
+    const HubTemplates t = MakeHubTemplates();
+    hub->canvas = canvas;
+    hub->smallCanvas = small;
+    hub->goldIcon = icons.gold;
+    hub->diamondIcon = icons.diamond;
+    hub->expIcon = icons.exp;
+    hub->roomSceneUI = canvas;
+    hub->theRoomScene = engine.FindPath("Room");
+    hub->settingUI = t.settingUI;
+    hub->rateUsUI = t.rateUsUI;
+    hub->levelUpPopUp = t.levelUpPopUp;
+    hub->levelUpFX = fx;
+    hub->diamondReceiveFX = t.diamondReceiveFX;
+    hub->goldReceiveFX = t.goldReceiveFX;
+    hub->goldReceiveFXback = t.goldReceiveFXback;
+    hub->expReceiveFX = t.expReceiveFX;
+    hub->twinkleFX = t.twinkleFX;
+    hub->notEnoughWarningDiamond = t.notEnoughWarningDiamond;
+    hub->notEnoughWarningGoldCoin = t.notEnoughWarningGoldCoin;
+
+    // Top-right, just below the top bar.
+    Image* settings = AddImage(canvas, "SettingButton", {560, 180, 140, 64}, Color(255, 248, 235, 235), 32);
+    AddTermLabel(&settings->gameObject(), "Label", {0, 0, 140, 64}, "Settings", 28, kInk, TextAlign::Center, true);
+    auto* button = settings->gameObject().AddComponent<Button>();
+    button->Bind(hub, "OpenSetting", true);
+}
 }  // namespace
 
 void BuildMainScene(Engine& engine, const GameContent& content) {
@@ -67,8 +118,8 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     SceneObject* treadmillObj = room->AddChild("Treadmill", {100, 790, 520, 220});
     auto* treadmill = treadmillObj->AddComponent<TreadmillView>();
     SceneObject* cats = room->AddChild("Characters", {0, 0, 720, 1280});
-    Character* blossom = AddCat(cats, "Blossom", 0, {235, 620, 250, 210});
-    Character* harle = AddCat(cats, "Harle", 1, {235, 620, 250, 210});
+    Character* blossom = AddCat(cats, "Blossom", 0, {235, 712, 250, 210});
+    Character* harle = AddCat(cats, "Harle", 1, {235, 712, 250, 210});
 
     // Interface.
     SceneObject* canvas = engine.CreateRoot("Canvas");
@@ -96,7 +147,7 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     expFill->fillMethod = Image::Fill::Horizontal;
     expFill->fillAmount = 0;
 
-    Text* meter = AddText(canvas, "LapText", {160, 1030, 400, 56}, "0.0 m / 50 m", 38, Color(255, 255, 255), TextAlign::Center, true);
+    Text* meter = AddText(canvas, "LapText", {160, 1040, 400, 56}, "0.0 m / 50 m", 38, Color(255, 255, 255), TextAlign::Center, true);
 
     auto popLabel = [&](const std::string& name, RectF r, Color c) {
         Text* t = AddText(canvas, name, r, "", 40, c, TextAlign::Center, true);
@@ -105,16 +156,16 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
         t->gameObject().SetActive(false);
         return t;
     };
-    Text* addGold = popLabel("AddGold", {110, 560, 200, 60}, Color(255, 200, 40));
-    Text* addExp = popLabel("AddExp", {410, 560, 200, 60}, Color(120, 220, 255));
+    Text* addGold = popLabel("AddGold", {110, 640, 200, 60}, Color(255, 200, 40));
+    Text* addExp = popLabel("AddExp", {410, 640, 200, 60}, Color(120, 220, 255));
 
-    Text* crit = AddText(canvas, "CritText", {110, 470, 500, 80}, "SUPER RUN!", 60, Color(255, 90, 60), TextAlign::Center, true);
+    Text* crit = AddTermLabel(canvas, "CritText", {110, 470, 500, 80}, "SuperRun", 60, Color(255, 90, 60), TextAlign::Center, true);
     crit->gameObject().SetActive(false);
 
-    SceneObject* hint = canvas->AddChild("TapHint", {260, 880, 200, 200});
+    SceneObject* hint = canvas->AddChild("TapHint", {490, 440, 160, 160});
     hint->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     hint->AddComponent<TapHintView>();
-    AddText(hint, "Label", {-60, 150, 320, 50}, "Tap to run!", 34, Color(255, 255, 255), TextAlign::Center, true);
+    AddTermLabel(hint, "Label", {-80, 150, 320, 50}, "TapToRun", 34, Color(255, 255, 255), TextAlign::Center, true);
     hint->SetActive(false);
 
     // Logic.
@@ -148,6 +199,8 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     gm->tapScreen = tapObj;
     gm->backgroundSet = content.backgrounds;
     gm->backgroundRoom = background;
+
+    BuildHub(engine, canvas, managers, {goldIcon, diamondIcon, expIcon}, gm);
 }
 
 }  // namespace zt

@@ -182,7 +182,8 @@ void DrawNightLoft(VectorPen& pen) {
     // Skyline: a far row and a near row, with lit windows on the near one.
     const float base = gy + gh;
     const float farH[] = {120, 170, 100, 210, 140, 180, 110, 160};
-    for (int i = 0; i < 8; ++i) pen.Rect(gx + static_cast<float>(i) * 60, base - farH[i], 62, farH[i], Color(52, 46, 96));
+    for (int i = 0; i < 8; ++i)
+        pen.Rect(gx + static_cast<float>(i) * 60, base - farH[i], 62, farH[i], Color(52, 46, 96));
     const float nearX[] = {0, 70, 150, 218, 300, 370, 420};
     const float nearW[] = {66, 76, 64, 78, 66, 48, 60};
     const float nearH[] = {150, 96, 200, 130, 176, 90, 136};
@@ -300,9 +301,15 @@ void RoomBackgroundView::Draw(DrawList& out, const RectF& rect, float alpha) {
     if (!pen.Visible()) return;
     const Image* image = gameObject().GetComponent<Image>();
     switch (RoomFor(image ? image->sprite : std::string())) {
-        case Room::Living: DrawLiving(pen); break;
-        case Room::NightLoft: DrawNightLoft(pen); break;
-        case Room::Veranda: DrawVeranda(pen); break;
+        case Room::Living:
+            DrawLiving(pen);
+            break;
+        case Room::NightLoft:
+            DrawNightLoft(pen);
+            break;
+        case Room::Veranda:
+            DrawVeranda(pen);
+            break;
     }
 }
 

@@ -21,8 +21,8 @@ void Hand(VectorPen& pen, Vec2 tip, float grow, Color skin, Color cuff) {
         pen.Rect(tip.x + x - g, tip.y + y - g, w + 2 * g, h + 2 * g, c, r + g);
     };
     pen.Capsule(tip + Vec2{-16, 74}, tip + Vec2{-30, 54}, 18 + 2 * g, skin);  // thumb
-    rect(-11, 0, 22, 64, 11, skin);                                            // index finger
-    rect(-16, 44, 62, 60, 18, skin);                                           // palm
+    rect(-11, 0, 22, 64, 11, skin);                                           // index finger
+    rect(-16, 44, 62, 60, 18, skin);                                          // palm
     pen.Circle(tip.x + 20, tip.y + 50, 11 + g, skin);                         // folded fingers
     pen.Circle(tip.x + 32, tip.y + 54, 10 + g, skin);
     pen.Circle(tip.x + 41, tip.y + 60, 8 + g, skin);

@@ -12,8 +12,8 @@ public:
     static constexpr float kDesignW = 520, kDesignH = 220;
     static constexpr float kSlatSpacing = 30;  // design px between slat starts
 
-    float beltSpeed = 0;         // m/s, set by the game
-    float pixelsPerMeter = 40;   // canvas px the belt moves per metre
+    float beltSpeed = 0;        // m/s, set by the game
+    float pixelsPerMeter = 40;  // canvas px the belt moves per metre
 
     // How far the belt has moved, in design px, kept within [0, kSlatSpacing).
     float ScrollOffset() const { return offset_; }

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/AnalysticsControl.hpp"
+#include "core/AudioControl.hpp"
 #include "core/BuffControl.hpp"
+#include "core/CanvasComponentList.hpp"
 #include "core/DisplayFormat.hpp"
 #include "core/PlayerController.hpp"
 #include "core/SafeMath.hpp"
@@ -39,6 +42,7 @@ void GameMaster::Start() {
     exp = p.GetInt("Experience", 0);
     level = p.GetInt("Level", 0);
     UpdateDataUI();
+    if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayRoomBGM();
 }
 
 void GameMaster::RunningCount(float value) {
@@ -65,6 +69,7 @@ void GameMaster::RewardAfterRun() { StartRoutine(RewardAfterRunCorountine()); }
 
 Routine GameMaster::RewardAfterRunCorountine() {
     ++pendingLapPayments_;
+    if (CanvasComponentList* hub = CanvasComponentList::myInstance(engine())) hub->CallReceiveAfterRunFX();
     co_await WaitSeconds(1.0f);
     if (pendingLapPayments_ <= 0) co_return;  // already paid by a quit
     --pendingLapPayments_;
@@ -136,13 +141,20 @@ void GameMaster::LevelUp() {
 
 void GameMaster::LevelUpStep() {
     PrefStore& p = Prefs();
+    const int leaving = level;
     exp -= ExpNeedToLevelUp(level);
     p.SetInt("Experience", exp);
     level = SatAdd(level, 1);
+    CanvasComponentList* hub = CanvasComponentList::myInstance(engine());
+    // Shown levels 5, 10, 15... offer the rate-us window until the player gave five stars.
+    if (leaving % 5 == 3 && p.GetInt("VoteRateUsDone", 0) <= 0 && hub) hub->ShowRateUs();
     p.SetInt("Level", level);
     p.SetFloat("Acceleration", p.GetFloat("Acceleration", 2.5f) + 0.1f);
     p.SetFloat("MaxSpeed", p.GetFloat("MaxSpeed", 5.0f) + 0.2f);
     if (player) player->UpdatePlayerInfor();
+    if (hub) hub->ShowLevelUp();
+    if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayLevelUpSFX();
+    if (AnalysticsControl* a = analystics.Get()) a->FireEvent("Level_Up_" + ZeroPad3(level));
     Log("level up to " + std::to_string(level));
     if (exp >= ExpNeedToLevelUp(level)) LevelUp();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AnalysticsControl.hpp"
 #include "core/EquipmentInformation.hpp"
 #include "core/RunningMachine.hpp"
 #include "platform/engine/Component.hpp"
@@ -35,6 +36,7 @@ public:
     const RunningMachine* currentRunnningMachine = nullptr;
     Ref<PlayerController> player;
     Ref<BuffControl> buffControl;
+    Ref<AnalysticsControl> analystics;
     EquipmentGroup equipment;
     Ref<Text> meterText;
     Ref<Text> goldText, diamondText, levelText;
@@ -83,6 +85,7 @@ public:
     static void Reflect(B& b) {
         b.Field("player", &GameMaster::player);
         b.Field("buffControl", &GameMaster::buffControl);
+        b.Field("analystics", &GameMaster::analystics);
         b.Field("meterText", &GameMaster::meterText);
         b.Field("goldText", &GameMaster::goldText);
         b.Field("diamondText", &GameMaster::diamondText);

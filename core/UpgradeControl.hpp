@@ -26,7 +26,7 @@ public:
     int32_t speedCostValue = 0, accerCostValue = 0, critCostValue = 0;
     Template partical;
     Template warningMoney;
-    Ref<SceneObject> mainCanvas;  // where the warning appears; the scene's "Canvas" if unset
+    Ref<SceneObject> mainCanvas;  // where the warning appears when there is no hub
 
     void OnEnable() override;
     void OnDisable() override;

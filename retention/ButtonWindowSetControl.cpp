@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AudioControl.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Text.hpp"
@@ -22,7 +23,7 @@ ButtonWindowSetControl* ButtonWindowSetControl::Find(Engine& engine) {
 void ButtonWindowSetControl::CheckUnlock() {
     const RemoteConfig* rc = RemoteConfig::Find(engine());
     const UnlockFeature row = rc ? rc->GetUnlockFeatureType() : UnlockFeature{};
-    const PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = *engine().Service<PrefStore>();
     const int32_t saved = p.GetInt("Level", 0);
     level = saved < INT32_MAX ? saved + 1 : saved;
 
@@ -77,7 +78,7 @@ void ButtonWindowSetControl::CheckStatusPVE(Button* b, int lvl, int need, int in
 }
 
 void ButtonWindowSetControl::Close() {
-    // The button sound joins here with the audio control.
+    if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayButtonSFX();
     for (auto& ref : buttonSet) {
         Image* img = ref.Get();
         if (!img) continue;

@@ -16,14 +16,14 @@ std::string BackgroundKey(int number) { return "Background_Background " + std::t
 }  // namespace
 
 bool ChangeGameFromRemoteConfig::CharacterDecisionOpen() const {
-    const PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = *engine().Service<PrefStore>();
     if (p.GetInt("FirstDecideCharacterFromRemote", 0) != 0) return false;
     if (p.GetInt("Level", 0) > 0) return false;
     return !(p.GetInt("Harle Character Unlock", 0) == 1 && p.GetInt("Blossom Character Unlock", 0) == 1);
 }
 
 bool ChangeGameFromRemoteConfig::BackgroundDecisionOpen() const {
-    const PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = *engine().Service<PrefStore>();
     if (p.GetInt("FirstDecideBackgroundFromRemote", 0) != 0) return false;
     if (p.GetInt("Level", 0) > 0) return false;
     if (p.GetInt("LastBackground", 0) != 0) return false;

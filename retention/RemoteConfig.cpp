@@ -3,6 +3,7 @@
 #include <ctime>
 #include <map>
 
+#include "core/CanvasComponentList.hpp"
 #include "core/GameMaster.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
@@ -12,7 +13,11 @@
 
 namespace zt {
 
-RemoteConfig* RemoteConfig::Find(Engine& engine) { return engine.FindComponent<RemoteConfig>(); }
+RemoteConfig* RemoteConfig::Find(Engine& engine) {
+    if (CanvasComponentList* hub = CanvasComponentList::myInstance(engine))
+        if (RemoteConfig* rc = hub->remote.Get()) return rc;
+    return engine.FindComponent<RemoteConfig>();
+}
 
 void RemoteConfig::Awake() {
     PrefStore* p = engine().Service<PrefStore>();
@@ -116,7 +121,9 @@ void RemoteConfig::CheckRanges() {
         refuse("UnlockFeatureFlow", unlockFeatureFlow, "unlock row");
         unlockFeatureFlow = 0;
     }
-    if (defaultDaily < 0 || (dailyWindowCount > 0 && defaultDaily >= dailyWindowCount)) {
+    const CanvasComponentList* hub = CanvasComponentList::myInstance(engine());
+    const size_t dailies = hub ? hub->dailyWindow.size() : 0;
+    if (defaultDaily < 0 || (dailies > 0 && static_cast<size_t>(defaultDaily) >= dailies)) {
         refuse("DailyType", defaultDaily, "daily window");
         defaultDaily = 0;
     }

@@ -17,7 +17,7 @@ enum class FetchOutcome;
 class RemoteConfig : public Component {
     ZT_COMPONENT(RemoteConfig)
 public:
-    // Until the hub holds it, readers reach the one instance here.
+    // The hub's instance (or the scene's one while no hub holds it).
     static RemoteConfig* Find(Engine& engine);
 
     int64_t numberTest = 0;
@@ -30,8 +30,6 @@ public:
     int32_t pve_type_UI = 0;
     Ref<ChangeGameFromRemoteConfig> changeGame;
     std::vector<UnlockFeature> unlockFeaturesConditions;
-    // How many daily windows the hub has; 0 = not known, only negatives are refused.
-    int32_t dailyWindowCount = 0;
     // Completions seen this launch; a tool or test can tell when the parameters landed.
     int completions = 0;
 

@@ -28,10 +28,6 @@ int RunDesktop(GameOptions options) {
         std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
         return 1;
     }
-    if (auto audio = SdlAudio::Create(&error))
-        game->SetAudioBackend(std::move(audio));
-    else
-        Log("no sound: " + error);
 
     const auto frame = std::chrono::duration<double>(1.0 / 60.0);
     auto last = Clock::now();
@@ -64,6 +60,11 @@ int RunDesktop(GameOptions options) {
             firstFrame = false;
             Log("first frame after " +
                 std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) + " ms");
+            // Opening the sound device can take a while; the room shows first.
+            if (auto audio = SdlAudio::Create(&error))
+                game->SetAudioBackend(std::move(audio));
+            else
+                Log("no sound: " + error);
         }
         const std::string storeError = game->StoreError();
         if (!storeError.empty() && storeError != shownStoreError) {

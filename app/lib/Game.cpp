@@ -6,6 +6,8 @@
 #include "core/GameMaster.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
 #include "platform/analytics/FileAnalytics.hpp"
+#include "platform/device/DesktopUrlOpener.hpp"
+#include "platform/device/FakeUrlOpener.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/NullAudioBackend.hpp"
 #include "platform/localization/Localization.hpp"
@@ -53,6 +55,14 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
     g->localization_ = std::make_unique<Localization>(contentDir + "/terms.csv", g->dataDir_ + "/language.txt",
                                                       [](const std::string& line) { Log(line); });
     Localization::SetCurrent(g->localization_.get());
+    g->storeSettings_ = StoreSettings::FromEnvironment();
+    if (options.headless) {
+        auto fake = std::make_unique<FakeUrlOpener>();
+        g->fakeUrlOpener_ = fake.get();
+        g->urlOpener_ = std::move(fake);
+    } else {
+        g->urlOpener_ = std::make_unique<DesktopUrlOpener>();
+    }
 
     g->engine_ = std::make_unique<Engine>(options.seed);
     Engine& e = *g->engine_;
@@ -61,6 +71,8 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
     e.Provide<AudioBackend>(g->audio_.get());
     e.Provide<AnalyticsService>(g->analytics_.get());
     e.Provide<Localization>(g->localization_.get());
+    e.Provide<UrlOpener>(g->urlOpener_.get());
+    e.Provide<StoreSettings>(&g->storeSettings_);
     PrefStore* store = g->store_.get();
     e.AddEndOfFrameHook([store] { store->EndFrame(); });
     const GameContent* content = &g->content_;
@@ -72,6 +84,12 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
 Game::~Game() { Quit(); }
 
 void Game::SetAudioBackend(std::unique_ptr<AudioBackend> audio) {
+    // The silent backend stands in until the device is open; what it was told carries over.
+    if (auto* silent = dynamic_cast<NullAudioBackend*>(audio_.get())) {
+        audio->SetMusicMuted(silent->MusicMuted());
+        audio->SetEffectsMuted(silent->EffectsMuted());
+        if (!silent->MusicClip().empty()) audio->PlayMusic(silent->MusicClip(), silent->MusicLooping());
+    }
     audio_ = std::move(audio);
     engine_->Provide<AudioBackend>(audio_.get());
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/GameContent.hpp"
+#include "platform/device/UrlOpener.hpp"
 #include "platform/device/WallClock.hpp"
 #include "platform/engine/DrawList.hpp"
 #include "platform/engine/Engine.hpp"
@@ -17,6 +18,7 @@ namespace zt {
 class AudioBackend;
 class AnalyticsService;
 class FakeAnalytics;
+class FakeUrlOpener;
 class Localization;
 
 struct GameOptions {
@@ -41,6 +43,8 @@ public:
     SteppedClock* steppedClock() { return stepped_; }
     AudioBackend& audio() { return *audio_; }
     FakeAnalytics* fakeAnalytics() { return fakeAnalytics_; }
+    FakeUrlOpener* fakeUrlOpener() { return fakeUrlOpener_; }  // headless runs only
+    Localization& localization() { return *localization_; }
     const std::string& dataDir() const { return dataDir_; }
     const GameOptions& options() const { return options_; }
 
@@ -66,6 +70,9 @@ private:
     std::unique_ptr<AnalyticsService> analytics_;
     FakeAnalytics* fakeAnalytics_ = nullptr;
     std::unique_ptr<Localization> localization_;
+    std::unique_ptr<UrlOpener> urlOpener_;
+    FakeUrlOpener* fakeUrlOpener_ = nullptr;
+    StoreSettings storeSettings_;
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
     bool quit_ = false;

@@ -8,6 +8,9 @@
 
 #include "core/GameMaster.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
+#include "platform/device/FakeUrlOpener.hpp"
+#include "platform/engine/NullAudioBackend.hpp"
+#include "platform/localization/Localization.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Text.hpp"
@@ -247,6 +250,17 @@ std::string HeadlessDriver::Execute(const std::string& line) {
         if (!game_->steppedClock()) return Err("the clock follows the system in this run");
         game_->steppedClock()->Set(*ticks);
         return "ok";
+    }
+    if (cmd == "lang") return game_->localization().CurrentLanguage();
+    if (cmd == "audio") {
+        auto* null = dynamic_cast<NullAudioBackend*>(&game_->audio());
+        return null ? null->Describe() : Err("this run plays sound on a device");
+    }
+    if (cmd == "opened") {
+        std::string out;
+        if (FakeUrlOpener* f = game_->fakeUrlOpener())
+            for (const std::string& url : f->opened) out += url + "\n";
+        return out + "end";
     }
     if (cmd == "restart") return Restart();
     if (cmd == "screenshot") return Screenshot(a);

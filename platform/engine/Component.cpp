@@ -15,7 +15,10 @@ bool Component::ActiveAndEnabled() const { return enabled_ && !destroyed_ && obj
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!object_->ActiveInHierarchy() || engine().Building()) return;
+    // A component still waiting for the end of its Build is skipped by the engine itself; one
+    // that already lives gets its hooks now, even while some other Build is running.
+    if (!object_->ActiveInHierarchy()) return;
+    Engine::CallScope scope(engine());
     if (on)
         engine().OnObjectActivated(this);
     else

@@ -6,8 +6,9 @@
 namespace zt {
 
 Color Color::WithAlpha(float alpha) const {
-    float v = std::clamp(alpha, 0.0f, 1.0f) * static_cast<float>(a);
-    return Color(r, g, b, static_cast<uint8_t>(v));
+    // NaN (a fade gone wrong) reads as fully transparent; the conversion never leaves 0..255.
+    const float f = alpha >= 0.0f ? std::min(alpha, 1.0f) : 0.0f;
+    return Color(r, g, b, static_cast<uint8_t>(f * static_cast<float>(a)));
 }
 
 void DrawList::Rect(RectF r, Color c, float radius) {

@@ -20,7 +20,10 @@ Engine::Engine(uint64_t seed) : random_(seed) {
 }
 
 Engine::~Engine() {
-    // Tear the scene down with its hooks, so components can release what they hold.
+    // Tear the scene down with its hooks, so components can release what they hold. A scene
+    // load asked for by those hooks is dropped.
+    ++callDepth_;
+    pendingScene_ = nullptr;
     for (int i = root_->ChildCount() - 1; i >= 0; --i) DestroyObjectNow(root_->Child(i));
     for (auto& e : routines_)
         if (e->alive) DestroyChain(e->root);
@@ -33,10 +36,11 @@ SceneObject* Engine::FindPath(std::string_view path) const { return root_->Find(
 void Engine::LoadScene(std::string name, std::function<void(Engine&)> builder) {
     pendingSceneName_ = std::move(name);
     pendingScene_ = std::move(builder);
-    if (!inFrame_) FlushDestroys();
+    if (!inFrame_ && callDepth_ == 0) FlushDestroys();
 }
 
 void Engine::Build(const std::function<void()>& fn) {
+    CallScope scope(*this);
     ++buildDepth_;
     fn();
     if (--buildDepth_ > 0) return;
@@ -71,7 +75,8 @@ void Engine::OnComponentAttached(Component* c) {
 }
 
 void Engine::OnObjectActivated(Component* c) {
-    if (c->destroyed_ || !c->enabled_ || c->pendingBuild_) return;
+    // An earlier hook of the same activation may have switched the object off again.
+    if (c->destroyed_ || !c->enabled_ || c->pendingBuild_ || !c->object_->ActiveInHierarchy()) return;
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
@@ -124,7 +129,12 @@ void Engine::Step(float unscaledDelta) {
     RunRepeats();
     FlushDestroys();
     inFrame_ = false;
-    for (auto& hook : endOfFrameHooks_) hook();
+    // By index, on a copy: a hook may add hooks (they run from the next frame on).
+    const size_t n = endOfFrameHooks_.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::function<void()> hook = endOfFrameHooks_[i];
+        hook();
+    }
 }
 
 void Engine::RunQueue() {
@@ -202,6 +212,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     entry->alive = true;
     RoutineEntry* e = entry.get();
     routines_.push_back(std::move(entry));
+    CallScope scope(*this);
     ResumeEntry(*e);
     return RoutineHandle{e->id};
 }
@@ -325,27 +336,32 @@ void Engine::RunRepeats() {
 // ---- removal ----
 
 void Engine::DestroyObjectNow(SceneObject* o) {
-    // Hooks first, children before parents' removal, then free the whole subtree at once.
-    std::vector<SceneObject*> stack{o}, order;
-    while (!stack.empty()) {
-        SceneObject* cur = stack.back();
-        stack.pop_back();
-        order.push_back(cur);
-        for (auto& ch : cur->children_) stack.push_back(ch.get());
-    }
-    for (SceneObject* cur : order) {
-        cur->destroyPending_ = true;
-        for (size_t i = 0; i < cur->components_.size(); ++i) {
-            Component* c = cur->components_[i].get();
-            if (c->destroyed_) continue;
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
+    // Hooks first, then free the whole subtree at once. A hook may add children or components
+    // to the dying subtree; walk again until a pass finds nothing new, so none is freed unhooked.
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<SceneObject*> stack{o}, order;
+        while (!stack.empty()) {
+            SceneObject* cur = stack.back();
+            stack.pop_back();
+            order.push_back(cur);
+            for (auto& ch : cur->children_) stack.push_back(ch.get());
+        }
+        for (SceneObject* cur : order) {
+            cur->destroyPending_ = true;
+            for (size_t i = 0; i < cur->components_.size(); ++i) {
+                Component* c = cur->components_[i].get();
+                if (c->destroyed_) continue;
+                again = true;
+                if (c->enabledCalled_) {
+                    c->enabledCalled_ = false;
+                    c->OnDisable();
+                }
+                StopRoutinesOf(c);
+                CancelRepeatsOf(c);
+                c->destroyed_ = true;
+                if (c->awoken_) c->OnDestroy();
             }
-            StopRoutinesOf(c);
-            CancelRepeatsOf(c);
-            c->destroyed_ = true;
-            if (c->awoken_) c->OnDestroy();
         }
     }
     SceneObject* parent = o->parent_;
@@ -361,6 +377,8 @@ void Engine::DestroyObjectNow(SceneObject* o) {
 }
 
 void Engine::FlushDestroys() {
+    // Hooks run below may ask for removals or another scene; the loop takes them, not a nested flush.
+    ++callDepth_;
     while (!destroyQueue_.empty() || pendingScene_) {
         std::vector<Ref<SceneObject>> batch;
         batch.swap(destroyQueue_);
@@ -375,6 +393,7 @@ void Engine::FlushDestroys() {
         }
     }
     std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+    --callDepth_;
 }
 
 // ---- presses and drawing ----

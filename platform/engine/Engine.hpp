@@ -35,7 +35,8 @@ public:
     SceneObject& Root() { return *root_; }
     SceneObject* CreateRoot(std::string name, RectF rect = {0, 0, 720, 1280});
     SceneObject* FindPath(std::string_view path) const;  // "Canvas/TopBar/Gold"
-    // Removes every scene root (deferred) and builds a new scene at the end of the frame.
+    // Removes every scene root and builds a new scene at the end of the frame; called between
+    // frames from the host (not from a hook or an action), at once.
     void LoadScene(std::string name, std::function<void(Engine&)> builder);
     const std::string& SceneName() const { return sceneName_; }
 
@@ -77,7 +78,7 @@ public:
     T* FindComponent() const {  // the newest live one
         for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
             Component* c = it->Get();
-            if (!c || c->destroyed_) continue;
+            if (!c || c->destroyed_ || c->gameObject().IsDestroyed()) continue;
             if (auto* t = dynamic_cast<T*>(c)) return t;
         }
         return nullptr;
@@ -97,6 +98,20 @@ public:
     void CancelRepeat(int id);
     void CancelRepeatsOf(Component* owner);
     bool Building() const { return buildDepth_ > 0; }
+
+    // Held while a hook, an action, a builder or a routine's first run is on the stack. A scene
+    // load asked for inside one, even between frames, waits for the end of the next frame, so
+    // nothing is removed under code that is still running or about to use what it made.
+    class CallScope {
+    public:
+        explicit CallScope(Engine& e) : e_(e) { ++e_.callDepth_; }
+        ~CallScope() { --e_.callDepth_; }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        Engine& e_;
+    };
 
 private:
     struct RoutineEntry {
@@ -152,6 +167,7 @@ private:
     std::vector<std::function<void()>> endOfFrameHooks_;
     std::map<std::type_index, void*> services_;
     int buildDepth_ = 0;
+    int callDepth_ = 0;
     std::vector<Ref<Component>> buildPending_;
     std::string sceneName_;
     std::function<void(Engine&)> pendingScene_;

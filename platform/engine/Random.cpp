@@ -1,5 +1,8 @@
 #include "platform/engine/Random.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zt {
 namespace {
 uint64_t SplitMix(uint64_t& x) {
@@ -35,7 +38,15 @@ float Random::Value01() {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * Value01();
+    const float v = Value01();
+    const float span = maxInclusive - minInclusive;
+    // A span too wide for a float (near -max..max) is blended from both ends instead.
+    float r = std::isfinite(span) ? minInclusive + span * v : minInclusive * (1 - v) + maxInclusive * v;
+    // Rounding may step just past an end; the bounds are inclusive, never exceeded.
+    const float lo = std::min(minInclusive, maxInclusive), hi = std::max(minInclusive, maxInclusive);
+    if (!(r >= lo)) r = lo;
+    if (!(r <= hi)) r = hi;
+    return r;
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {

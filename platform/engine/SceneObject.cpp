@@ -21,7 +21,9 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
     activeSelf_ = active;
-    if (parentActive && !destroyPending_) PropagateActive(active);
+    if (!parentActive || destroyPending_) return;
+    Engine::CallScope scope(*engine_);
+    PropagateActive(active);
 }
 
 void SceneObject::PropagateActive(bool nowActive) {
@@ -113,6 +115,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     components_.push_back(std::move(c));
     Component* raw = components_.back().get();
+    Engine::CallScope scope(*engine_);
     engine_->OnComponentAttached(raw);
     return raw;
 }

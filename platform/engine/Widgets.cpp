@@ -39,7 +39,9 @@ void Button::Bind(Component* target, std::string operation, BindArg arg) {
 }
 
 void Button::Click() {
-    // Copies: an action may rebind or remove this button (removal is deferred anyway).
+    // Copies: an action may rebind or remove this button (removal is deferred, and a scene load
+    // asked for by the action waits for the scope to end).
+    Engine::CallScope scope(engine());
     const auto bindings = onClick;
     const auto calls = listeners;
     for (const Binding& b : bindings) TypeRegistry::Instance().Invoke(b);

@@ -11,7 +11,9 @@ Localization* LocalizedText::Package() const {
     return Localization::Current();
 }
 
-void LocalizedText::OnEnable() {
+void LocalizedText::OnEnable() { Follow(); }
+
+void LocalizedText::Follow() {
     Localization* loc = Package();
     if (loc && !listener_) {
         // The package may outlive this label's object; the weak reference guards the call.
@@ -31,7 +33,6 @@ void LocalizedText::Unregister() {
     registeredWith_ = nullptr;
 }
 
-void LocalizedText::OnDisable() { Unregister(); }
 void LocalizedText::OnDestroy() { Unregister(); }
 
 void LocalizedText::Localize() {

@@ -1,6 +1,7 @@
 #pragma once
 // A label that shows a term in the current language and re-translates whenever the
-// localization package refreshes (a language switch), while its object is active.
+// localization package refreshes (a language switch). Once it has been shown it follows
+// every switch, hidden or not, so a label that reappears never shows the old language.
 // The text is the term's translation followed by `suffix` (a number, a version).
 #include <string>
 
@@ -17,7 +18,9 @@ public:
     std::string suffix;
 
     void OnEnable() override;
-    void OnDisable() override;
+    // Starts following language switches now, for a label built hidden (its OnEnable waits
+    // until it is first shown). Idempotent; also translates at once.
+    void Follow();
     void OnDestroy() override;
     // Writes the translation into the object's Text now.
     void Localize();

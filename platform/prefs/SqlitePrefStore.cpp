@@ -345,6 +345,14 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
         return nullptr;
     }
 
+    // Small pages for a new save (an existing file keeps its own): each commit of the
+    // running lap then appends a 512-byte frame to the log instead of a 4 KiB one, which
+    // keeps an hour of play well below 150 MB of disk writes. Must precede the first write.
+    if (!Exec(db.get(), "PRAGMA page_size=512", &rc)) {
+        Fail(error, cannot + Reason(rc, db.get()) + ".");
+        return nullptr;
+    }
+
     // An exclusive lock held for the whole session keeps a second copy of the game from
     // writing over this one's progress, and needs no -shm file.
     if (!Exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE", &rc) || !Exec(db.get(), "BEGIN IMMEDIATE", &rc)) {

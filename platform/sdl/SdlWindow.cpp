@@ -58,9 +58,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(std::string* error, int width, int 
         SetError(error, std::string("cannot create window: ") + SDL_GetError());
         return nullptr;
     }
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+    // The flat 2D scene draws fast enough in software, and a GPU driver loaded for it would
+    // cost more start-up time and memory than the whole game; ZOOMTAIL_RENDERER=accelerated
+    // asks for the GPU.
+    const char* wanted = std::getenv("ZOOMTAIL_RENDERER");
+    if (wanted && std::string(wanted) == "accelerated") {
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!w->renderer_)
+            SDL_LogInfo(SDL_LOG_CATEGORY_RENDER, "no accelerated renderer (%s); using software", SDL_GetError());
+    }
     if (!w->renderer_) {
-        SDL_LogInfo(SDL_LOG_CATEGORY_RENDER, "no accelerated renderer (%s); using software", SDL_GetError());
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // a plain window surface, no GL behind it
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!w->renderer_) {

@@ -1,0 +1,134 @@
+#include "content/UpgradeWindow.hpp"
+
+#include "core/UpgradeControl.hpp"
+#include "platform/engine/Button.hpp"
+#include "platform/engine/Image.hpp"
+#include "platform/engine/Text.hpp"
+#include "platform/localization/Localization.hpp"
+#include "retention/PanelControl.hpp"
+
+namespace zt {
+namespace {
+constexpr Color kInk{40, 30, 50};
+constexpr Color kFrame{255, 248, 235, 250};
+constexpr Color kRow{246, 232, 210};
+constexpr Color kAfford{92, 184, 92};
+constexpr Color kShort{170, 170, 170};
+constexpr Color kCloseRed{214, 82, 82};
+
+std::string Term(Engine& e, const std::string& key, const std::string& fallback) {
+    Localization* loc = e.Service<Localization>();
+    std::string s = loc ? loc->GetTerm(key) : std::string();
+    return s.empty() ? fallback : s;
+}
+
+Text* AddText(SceneObject* parent, const std::string& name, RectF r, const std::string& s, float size,
+              Color c = kInk, TextAlign align = TextAlign::Center, bool bold = false) {
+    Text* t = parent->AddChild(name, r)->AddComponent<Text>();
+    t->text = s;
+    t->fontSize = size;
+    t->color = c;
+    t->align = align;
+    t->bold = bold;
+    return t;
+}
+
+Image* AddImage(SceneObject* parent, const std::string& name, RectF r, Color c, float radius = 0) {
+    Image* img = parent->AddChild(name, r)->AddComponent<Image>();
+    img->color = c;
+    img->cornerRadius = radius;
+    return img;
+}
+
+// The frame every window shares: backdrop, title and a close control at the top right.
+SceneObject* AddFrame(Engine& engine, SceneObject& root, Ref<ButtonWindowSetControl> bar, const std::string& title) {
+    root.rect = {0, 0, 680, 960};
+    AddImage(&root, "Frame", {0, 0, 680, 960}, kFrame, 28);
+    AddText(&root, "Title", {0, 18, 680, 60}, title, 42, kInk, TextAlign::Center, true);
+    Image* closeImg = AddImage(&root, "Close", {596, 16, 64, 64}, kCloseRed, 32);
+    AddText(&closeImg->gameObject(), "X", {0, 0, 64, 64}, "X", 34, Color{255, 255, 255}, TextAlign::Center, true);
+    Button* close = closeImg->gameObject().AddComponent<Button>();
+    if (ButtonWindowSetControl* b = bar.Get()) close->Bind(b, "Close");
+    (void)engine;
+    return &root;
+}
+}  // namespace
+
+Template MakeGoldWarning(Engine& engine) {
+    Engine* e = &engine;
+    return Template{"WarningMoney", [e](SceneObject& root) {
+                        root.rect = {0, 0, 720, 1280};
+                        Image* dim = root.AddComponent<Image>();
+                        dim->color = Color{0, 0, 0, 110};
+                        Button* tap = root.AddComponent<Button>();
+                        tap->Bind(root.AddComponent<PanelControl>(), "DestroyMe");
+                        Image* box = AddImage(&root, "Box", {110, 560, 500, 140}, kFrame, 24);
+                        AddText(&box->gameObject(), "Message", {0, 0, 500, 140},
+                                Term(*e, "NotEnoughGold", "Not enough gold!"), 38, kInk, TextAlign::Center, true);
+                    }};
+}
+
+Template MakePlaceholderWindow(Engine& engine, Ref<ButtonWindowSetControl> bar, const std::string& name,
+                               const std::string& titleTerm) {
+    Engine* e = &engine;
+    return Template{name, [e, bar, titleTerm](SceneObject& root) {
+                        AddFrame(*e, root, bar, Term(*e, titleTerm, titleTerm));
+                        AddText(&root, "Soon", {0, 440, 680, 60}, Term(*e, "ComingSoon", "Coming soon"), 34,
+                                Color{120, 110, 120});
+                    }};
+}
+
+Template MakeUpgradeWindow(Engine& engine, Ref<ButtonWindowSetControl> bar, Ref<SceneObject> canvas) {
+    Engine* e = &engine;
+    return Template{"UpgradeWindow", [e, bar, canvas](SceneObject& root) {
+        AddFrame(*e, root, bar, Term(*e, "Upgrades", "Upgrades"));
+        auto* up = root.AddComponent<UpgradeControl>();
+        up->mainCanvas = canvas.Get();
+        up->warningMoney = MakeGoldWarning(*e);
+        up->partical = Template{"UpgradeFx", [](SceneObject& fx) {
+                                    fx.rect = {0, 0, 640, 220};
+                                    Image* glow = fx.AddComponent<Image>();
+                                    glow->color = Color{255, 230, 120, 90};
+                                    glow->cornerRadius = 22;
+                                    glow->raycastTarget = false;
+                                }};
+        // Hidden swatches: the buy buttons take their look from these.
+        SceneObject* swatches = root.AddChild("Swatches");
+        up->affordColor = AddImage(swatches, "Afford", {}, kAfford, 18);
+        up->notEnoughMoneyColor = AddImage(swatches, "NotEnough", {}, kShort, 18);
+        swatches->SetActive(false);
+
+        struct RowRefs {
+            Ref<Text>* title;
+            Ref<Text>* oldV;
+            Ref<Text>* newV;
+            Ref<Text>* cost;
+            Ref<Button>* button;
+            const char* op;
+            const char* name;
+        };
+        const RowRefs rows[3] = {
+            {&up->speedTitle, &up->oldSpeed, &up->newSpeed, &up->speedCost, &up->speedButton, "UpgradeMaxSpeed", "Speed"},
+            {&up->accerTitle, &up->oldAccer, &up->newAccer, &up->accerCost, &up->accerButton, "UpgradeAcceleration",
+             "Acceleration"},
+            {&up->critTitle, &up->oldCrit, &up->newCrit, &up->critCost, &up->critButton, "UpgradeCritRate", "Crit"},
+        };
+        for (int i = 0; i < 3; ++i) {
+            const RowRefs& r = rows[i];
+            Image* panel = AddImage(&root, r.name, {20, 110 + 250.0f * static_cast<float>(i), 640, 220}, kRow, 22);
+            SceneObject* p = &panel->gameObject();
+            *r.title = AddText(p, "Title", {24, 14, 592, 50}, "", 34, kInk, TextAlign::Left, true);
+            *r.oldV = AddText(p, "Old", {24, 90, 180, 50}, "", 32, Color{110, 100, 110}, TextAlign::Left);
+            AddText(p, "Arrow", {204, 90, 50, 50}, ">", 32, kInk);
+            *r.newV = AddText(p, "New", {254, 90, 180, 50}, "", 32, Color{40, 140, 60}, TextAlign::Left, true);
+            Image* buy = AddImage(p, "Buy", {444, 70, 176, 90}, kAfford, 20);
+            Button* b = buy->gameObject().AddComponent<Button>();
+            b->Bind(up, r.op);
+            *r.button = b;
+            *r.cost = AddText(&buy->gameObject(), "Cost", {0, 0, 176, 90}, "", 36, Color{255, 255, 255},
+                              TextAlign::Center, true);
+        }
+    }};
+}
+
+}  // namespace zt

@@ -1,0 +1,32 @@
+#pragma once
+// One reward-icon burst: scatters `number` icons around itself that fly into the matching
+// counter of the top bar, and removes itself (with any icons left) after four seconds.
+#include "platform/engine/Component.hpp"
+#include "platform/engine/SceneObject.hpp"
+#include "platform/engine/Template.hpp"
+
+namespace zt {
+
+class DiamondReceive : public Component {
+    ZT_COMPONENT(DiamondReceive)
+public:
+    Template coinObject;  // one flying icon, carrying a DiamondFlying
+    Ref<SceneObject> target;
+    bool isDiamond = false;
+    bool isExp = false;
+    bool isBackward = false;
+    int number = 0;
+
+    void Start() override;
+    void CoinSpawn(int count);
+
+    template <typename B>
+    static void Reflect(B& b) {
+        b.Field("target", &DiamondReceive::target);
+    }
+
+private:
+    Routine RemoveLater();
+};
+
+}  // namespace zt

@@ -1,0 +1,28 @@
+#pragma once
+// The rate-us panel: five stars and a submit button. Only five stars lead to the store
+// page and stop further panels; any lower rating just closes it.
+#include <vector>
+
+#include "platform/engine/Component.hpp"
+#include "platform/engine/SceneObject.hpp"
+
+namespace zt {
+
+class RateUsControl : public Component {
+    ZT_COMPONENT(RateUsControl)
+public:
+    std::vector<Ref<SceneObject>> star;  // the filled stars, left to right
+    int32_t rateScore = 4;
+
+    void ChooseStar(int index);
+    void Rate();
+
+    template <typename B>
+    static void Reflect(B& b) {
+        b.Field("star", &RateUsControl::star);
+        b.Op("ChooseStar", &RateUsControl::ChooseStar);
+        b.Op("Rate", &RateUsControl::Rate);
+    }
+};
+
+}  // namespace zt

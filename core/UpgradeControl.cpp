@@ -1,0 +1,160 @@
+#include "core/UpgradeControl.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "core/AnalysticsControl.hpp"
+#include "core/CanvasComponentList.hpp"
+#include "core/DisplayFormat.hpp"
+#include "core/GameMaster.hpp"
+#include "core/PlayerController.hpp"
+#include "core/SafeMath.hpp"
+#include "platform/analytics/AnalyticsService.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Log.hpp"
+#include "platform/prefs/PrefStore.hpp"
+
+namespace zt {
+namespace {
+PlayerController* Player(Engine& e) {
+    GameMaster* gm = GameMaster::myInstance(e);
+    return gm ? gm->player.Get() : nullptr;
+}
+void SetText(const Ref<Text>& label, const std::string& s) {
+    if (Text* t = label.Get()) t->text = s;
+}
+}  // namespace
+
+void UpgradeControl::OnEnable() { Refresh(); }
+
+void UpgradeControl::OnDisable() {
+    // Affordability is only checked while the window is shown.
+    if (checkRepeat_) CancelRepeat(checkRepeat_);
+    checkRepeat_ = 0;
+}
+
+float UpgradeControl::GetCost(float level) {
+    const PlayerController* player = Player(engine());
+    return GetCost(level, player ? player->buffCost : 0.0f);
+}
+
+float UpgradeControl::GetCost(float level, float buffCost) {
+    const float L = level;
+    const bool more = L > 130.0f;
+    // The exponent grows ever more slowly than the level; both branches meet at 130.
+    const float e = more ? L - 5.909091f * std::sqrt(L) : L - (L / 22.0f) * std::sqrt(L);
+    const float b = std::pow(1.1f, e);
+    const float reduce = b * buffCost / 100.0f;
+    Log(std::string(more ? "GetCostMore" : "GetCostLess") + GeneralNumber(L) + ": " + GeneralNumber(b));
+    Log("BuffCost:" + GeneralNumber(buffCost));
+    Log("ReduceCost:" + GeneralNumber(reduce));
+    return b - reduce;
+}
+
+void UpgradeControl::Refresh() {
+    PlayerController* player = Player(engine());
+    if (player) player->UpdatePlayerInfor();
+    PrefStore& p = *engine().Service<PrefStore>();
+    gold = p.GetInt("GoldCoin", 0);
+    const float speedLv = p.GetFloat("MaxSpeed Bonus", 0);
+    const float accerLv = p.GetFloat("Acceleration Bonus", 0);
+    const float critLv = p.GetFloat("CritRate Bonus", 0);
+    speedCostValue = TruncToInt(100.0f * GetCost(speedLv));
+    accerCostValue = TruncToInt(100.0f * GetCost(accerLv));
+    critCostValue = TruncToInt(200.0f * GetCost(critLv));
+
+    const GameMaster* gm = GameMaster::myInstance(engine());
+    auto title = [&](const char* term, float lv) {
+        const std::string name = gm ? gm->GetTerm(term) : std::string(term);
+        return name + " - Lv." + std::to_string(static_cast<long long>(TruncToInt(lv)) + 1);
+    };
+    SetText(speedTitle, title("Max Speed", speedLv));
+    SetText(accerTitle, title("Acceleration", accerLv));
+    SetText(critTitle, title("Super Speed Rate", critLv));
+
+    if (checkRepeat_) CancelRepeat(checkRepeat_);
+    InvokeCheck();
+    checkRepeat_ = Repeat(0.5f, 0.5f, [this] { InvokeCheck(); });
+
+    const float speed = player ? player->maxSpeed : 0.0f;
+    const float accer = player ? player->acceleration : 0.0f;
+    const float crit = player ? player->critRate : 0.0f;
+    SetText(oldSpeed, OneDecimal(speed) + " m/s");
+    SetText(newSpeed, OneDecimal(speed + 0.2f) + " m/s");
+    SetText(oldAccer, OneDecimal(accer) + " m/s2");
+    SetText(newAccer, OneDecimal(accer + 0.1f) + " m/s2");
+    SetText(oldCrit, OneDecimal(crit) + "%");
+    SetText(newCrit, OneDecimal(crit + 0.1f) + "%");
+}
+
+void UpgradeControl::InvokeCheck() {
+    gold = engine().Service<PrefStore>()->GetInt("GoldCoin", 0);
+    CheckButtonIsInteractable(speedCostValue, speedCost.Get(), speedButton.Get());
+    CheckButtonIsInteractable(accerCostValue, accerCost.Get(), accerButton.Get());
+    CheckButtonIsInteractable(critCostValue, critCost.Get(), critButton.Get());
+}
+
+void UpgradeControl::CheckButtonIsInteractable(int cost, Text* showText, Button* button) {
+    if (showText) showText->text = FromNumberToMore(cost);
+    if (!button) return;
+    Image* bg = button->gameObject().GetComponent<Image>();
+    const Image* look = gold < cost ? notEnoughMoneyColor.Get() : affordColor.Get();
+    if (bg && look) {
+        bg->color = look->color;
+        bg->sprite = look->sprite;
+    }
+    // Pressable either way: a short purchase shows the warning.
+}
+
+void UpgradeControl::UpgradeMaxSpeed() { Buy(speedCostValue, "MaxSpeed Bonus", "Upgrade_MaxSpeed", speedButton.Get()); }
+void UpgradeControl::UpgradeAcceleration() {
+    Buy(accerCostValue, "Acceleration Bonus", "Upgrade_Acceleration", accerButton.Get());
+}
+void UpgradeControl::UpgradeCritRate() { Buy(critCostValue, "CritRate Bonus", "Upgrade_CritSpeed", critButton.Get()); }
+
+void UpgradeControl::Buy(int32_t price, const char* key, const char* event, Button* button) {
+    PrefStore& p = *engine().Service<PrefStore>();
+    gold = p.GetInt("GoldCoin", 0);
+    if (gold < price) {
+        WarningNotEnoughMoney();
+        return;
+    }
+    p.SetInt("StatUpgradeCount", SatAdd(p.GetInt("StatUpgradeCount", 0), 1));
+    p.SetFloat(key, p.GetFloat(key, 0) + 1.0f);
+    // Taken from the gold stored now, so laps paid while the window was open stay.
+    gold = gold - price;  // gold >= price >= 0 here: no overflow
+    p.SetInt("GoldCoin", gold);
+    if (GameMaster* g = GameMaster::myInstance(engine())) g->UpdateEverything();
+    GameMaster* gm = GameMaster::myInstance(engine());
+    if (AnalysticsControl* a = gm ? gm->analystics.Get() : nullptr)
+        a->FireEvent(event);
+    else if (AnalyticsService* analytics = engine().Service<AnalyticsService>())
+        analytics->LogEvent(event);
+    if (button) ShowFX(button->gameObject().Parent());
+    Refresh();
+}
+
+void UpgradeControl::WarningNotEnoughMoney() {
+    CanvasComponentList* hub = CanvasComponentList::myInstance(engine());
+    SceneObject* parent = hub ? hub->canvas.Get() : nullptr;
+    if (!parent) parent = mainCanvas.Get();
+    if (!parent || !warningMoney) {
+        LogError("not enough gold, and no warning to show it");
+        return;
+    }
+    engine().Instantiate(warningMoney, *parent);
+}
+
+void UpgradeControl::ShowFX(SceneObject* t) {
+    if (!t || !partical) return;
+    SceneObject* fx = engine().Instantiate(partical, *t);
+    fx->SetPosition({0, 0});  // at the panel's own position, as its child
+    StartRoutine(RemoveAfter(fx, 1.0f));
+}
+
+Routine UpgradeControl::RemoveAfter(Ref<SceneObject> o, float seconds) {
+    co_await WaitSeconds(seconds);
+    if (SceneObject* obj = o.Get()) obj->Destroy();
+}
+
+}  // namespace zt

@@ -1,0 +1,186 @@
+#include <cmath>
+
+#include "core/CanvasComponentList.hpp"
+#include "core/DiamondFlying.hpp"
+#include "core/DiamondReceive.hpp"
+#include "platform/device/WallClock.hpp"
+#include "tests/RunFixture.hpp"
+
+namespace zt::test {
+namespace {
+
+int LiveChildren(const SceneObject& o, const std::string& name = "") {
+    int n = 0;
+    for (int i = 0; i < o.ChildCount(); ++i)
+        if (!o.Child(i)->IsDestroyed() && (name.empty() || o.Child(i)->name == name)) ++n;
+    return n;
+}
+
+Template BurstTemplate(int number, bool isExp = false, bool isBackward = false) {
+    Template icon{"Icon", [](SceneObject& o) {
+                      o.rect = {0, 0, 20, 20};
+                      o.AddComponent<DiamondFlying>();
+                  }};
+    return {"Burst", [=](SceneObject& o) {
+                auto* b = o.AddComponent<DiamondReceive>();
+                b->coinObject = icon;
+                b->number = number;
+                b->isExp = isExp;
+                b->isBackward = isBackward;
+            }};
+}
+
+class HubTest : public RunFixture {
+protected:
+    SteppedClock clock{TicksFromCivil(2026, 5, 14, 9, 30, 0)};
+    CanvasComponentList* hub = nullptr;
+    SceneObject* canvas = nullptr;
+    SceneObject* weeklyButton = nullptr;
+
+    void BuildHub() {
+        engine.Provide<WallClock>(&clock);
+        Build();
+        engine.Build([&] {
+            canvas = engine.CreateRoot("HubCanvas");
+            hub = canvas->AddComponent<CanvasComponentList>();
+            hub->canvas = canvas;
+            hub->goldIcon = canvas->AddChild("GoldIcon", {20, 20, 40, 40});
+            hub->expIcon = canvas->AddChild("ExpIcon", {20, 100, 40, 40});
+            hub->diamondIcon = canvas->AddChild("DiamondIcon", {300, 20, 40, 40});
+            weeklyButton = canvas->AddChild("WeeklyButton");
+            hub->weeklyNotice = weeklyButton->AddChild("Notice");
+            hub->adsPanelNotice = canvas->AddChild("AdsNotice");
+            hub->settingUI = {"SettingWindow", [](SceneObject&) {}};
+            hub->expReceiveFX = BurstTemplate(3, true);
+            hub->goldReceiveFXback = BurstTemplate(3, false, true);
+        });
+        Frames(1);
+    }
+};
+
+TEST_F(HubTest, OpeningSettingsTwiceLeavesOneWindowAndClosingRemovesIt) {
+    BuildHub();
+    hub->OpenSetting(true);
+    SceneObject* first = hub->currentSettingUI.Get();
+    hub->OpenSetting(true);
+    Frames(1);
+    EXPECT_EQ(LiveChildren(*canvas, "SettingWindow"), 1);
+    EXPECT_NE(hub->currentSettingUI.Get(), nullptr);
+    EXPECT_NE(hub->currentSettingUI.Get(), first);
+    hub->OpenSetting(false);
+    Frames(1);
+    EXPECT_EQ(LiveChildren(*canvas, "SettingWindow"), 0);
+    EXPECT_EQ(hub->currentSettingUI.Get(), nullptr);
+}
+
+TEST_F(HubTest, SevenDayDotShowsUntilARewardIsClaimedOnTheSameCalendarDate) {
+    BuildHub();
+    struct Case {
+        const char* stored;  // "" = never written
+        bool shown;
+    };
+    const int64_t today = TicksFromCivil(2026, 5, 14, 0, 0, 1);
+    const Case cases[] = {
+        {"", true},
+        {"0", true},
+        {"junk", true},
+        {nullptr, false},  // claimed this morning
+        {"sameDayLastMonth", true},
+        {"yesterdayLate", true},
+    };
+    for (const Case& c : cases) {
+        std::string value = c.stored ? c.stored : std::to_string(today);
+        if (value == "sameDayLastMonth") value = std::to_string(TicksFromCivil(2026, 4, 14, 9, 0, 0));
+        if (value == "yesterdayLate") value = std::to_string(TicksFromCivil(2026, 5, 13, 23, 59, 59));
+        if (!value.empty()) store.SetString("LastTimeReceiveWeekly", value);
+        hub->CheckNoticeAll();
+        EXPECT_EQ(hub->weeklyNotice->ActiveSelf(), c.shown) << value;
+    }
+    // The ad timers do not exist yet: no handles, so the ad-panel dot shows.
+    EXPECT_TRUE(hub->adsPanelNotice->ActiveSelf());
+}
+
+TEST_F(HubTest, NoticeDotsRefreshEverySecondOnTheirOwn) {
+    BuildHub();
+    EXPECT_TRUE(hub->weeklyNotice->ActiveSelf());
+    store.SetString("LastTimeReceiveWeekly", std::to_string(clock.LocalTicks()));
+    Frames(61);
+    EXPECT_FALSE(hub->weeklyNotice->ActiveSelf());
+}
+
+TEST_F(HubTest, AllSevenDaysCollectedHidesTheSevenDayButtonAtStart) {
+    store.SetInt("ReceivedDayWeekly", 7);
+    BuildHub();
+    EXPECT_FALSE(weeklyButton->ActiveSelf());
+}
+
+TEST_F(HubTest, EmptyBurstSpawnsNothingAndGoesAfterFourSeconds) {
+    BuildHub();
+    SceneObject* burst = engine.Instantiate(BurstTemplate(0), *canvas);
+    Ref<SceneObject> ref(burst);
+    Frames(1);
+    EXPECT_EQ(burst->ChildCount(), 0);
+    Frames(4 * 60 - 3);
+    EXPECT_TRUE(ref);
+    Frames(3);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(HubTest, IconsSpreadFirstThenConvergeOnTheirCounterAndRemoveThemselves) {
+    BuildHub();
+    SceneObject* burst = engine.Instantiate(BurstTemplate(6, true), *canvas);
+    burst->SetPosition({400, 600});
+    Ref<SceneObject> ref(burst);
+    Frames(1);
+    ASSERT_EQ(burst->ChildCount(), 6);
+    EXPECT_EQ(burst->GetComponent<DiamondReceive>()->target.Get(), hub->expIcon.Get());
+    std::vector<Ref<SceneObject>> icons;
+    for (int i = 0; i < 6; ++i) icons.emplace_back(burst->Child(i));
+    // Spreading: within 0.6 s every icon stays within the 50-unit square around the burst.
+    for (int f = 0; f < 36; ++f) {
+        Frames(1);
+        for (auto& icon : icons) {
+            const RectF r = icon->WorldRect();
+            EXPECT_LE(std::fabs(r.x + 10 - 400), 50.01f);
+            EXPECT_LE(std::fabs(r.y + 10 - 600), 50.01f);
+        }
+    }
+    Frames(150);  // 3 s in: all have reached the experience icon
+    for (auto& icon : icons) EXPECT_FALSE(icon);
+    EXPECT_TRUE(ref);  // the burst itself waits out its four seconds
+    Frames(60);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(HubTest, AfterRunBurstsFlankTheRunnerGoldBehindOnTheRight) {
+    BuildHub();
+    cat->gameObject().rect = {200, 500, 100, 100};  // centre (250, 550)
+    engine.Instantiate({"Other", [](SceneObject&) {}}, *canvas);
+    hub->CallReceiveAfterRunFX();
+    Frames(1);
+    SceneObject* gold = nullptr;
+    SceneObject* expBurst = nullptr;
+    for (int i = 0; i < canvas->ChildCount(); ++i) {
+        SceneObject* c = canvas->Child(i);
+        if (auto* b = c->GetComponent<DiamondReceive>()) (b->isExp ? expBurst : gold) = c;
+    }
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(expBurst, nullptr);
+    EXPECT_FLOAT_EQ(gold->rect.x, 370);
+    EXPECT_FLOAT_EQ(gold->rect.y, 550);
+    EXPECT_FLOAT_EQ(expBurst->rect.x, 130);
+    EXPECT_EQ(gold->SiblingIndex(), 0);  // drawn behind everything on the canvas
+}
+
+TEST_F(HubTest, LapPaymentBurstsAtOnceAndPaysASecondLater) {
+    BuildHub();
+    gm->RewardAfterRun();
+    int bursts = 0;
+    for (int i = 0; i < canvas->ChildCount(); ++i)
+        if (canvas->Child(i)->GetComponent<DiamondReceive>()) ++bursts;
+    EXPECT_EQ(bursts, 2);
+    EXPECT_EQ(store.GetInt("GoldCoin", 0), 0);
+}
+
+}  // namespace
+}  // namespace zt::test
