@@ -109,6 +109,7 @@ std::string Game::StoreError() const { return store_ ? store_->LastError() : std
 std::string Game::Quit() {
     if (quit_) return StoreError();
     quit_ = true;
+    if (!engine_) return StoreError();  // never fully started
     if (GameMaster* gm = GameMaster::myInstance(*engine_)) gm->PayPendingLaps();
     engine_.reset();  // scene teardown may still write
     if (analytics_) analytics_->Flush();

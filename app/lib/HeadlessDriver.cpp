@@ -89,7 +89,9 @@ HeadlessDriver::~HeadlessDriver() {
 
 bool HeadlessDriver::Start(std::string* error) {
     game_ = Game::Create(makeOptions_(), error);
-    return game_ != nullptr;
+    if (!game_) return false;
+    game_->Step();  // the first frame starts the scene, as the window's first frame does
+    return true;
 }
 
 bool HeadlessDriver::Tokenize(const std::string& line, std::vector<std::string>& out, std::string* error) {
@@ -402,6 +404,7 @@ std::string HeadlessDriver::Restart() {
     GameOptions options = makeOptions_();
     if (stepped) options.nowTicks = now;
     game_ = Game::Create(std::move(options), &why);
+    if (game_) game_->Step();
     if (!game_) {
         finished_ = true;
         return Err("restart failed: " + why);
