@@ -17,7 +17,8 @@ const char* kUsage =
     "Plays Zoomtail - Purrloop in a window: click or touch to make the cat run, Space to jump.\n"
     "--headless runs the game with no window and reads one command per line on standard\n"
     "input (advance, frames, tap, press, press-bound, key, get, set, text, active, fill,\n"
-    "tree, events, clock, restart, screenshot, quit), answering each with one line.\n"
+    "tree, events, clock, lang, audio, opened, remote, window, restart, screenshot,\n"
+    "quit), answering each with one line.\n"
     "\n"
     "  --data-dir DIR  where the save lives (default $XDG_DATA_HOME/zoomtail,\n"
     "                  or ~/.local/share/zoomtail)\n"
@@ -25,7 +26,8 @@ const char* kUsage =
     "  --now T         headless: the local wall clock starts at T\n"
     "  --help, --version\n"
     "\n"
-    "Settings from the environment: ZOOMTAIL_CONTENT_DIR (authored tables).\n";
+    "Settings from the environment (see README.md): ZOOMTAIL_CONTENT_DIR, ZOOMTAIL_RENDERER,\n"
+    "ZOOMTAIL_REMOTE_CONFIG_URL, ZOOMTAIL_STORE_HOST, ZOOMTAIL_APP_ID.\n";
 }
 
 int main(int argc, char** argv) {

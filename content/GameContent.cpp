@@ -50,6 +50,11 @@ bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* 
         if (error) *error = dataDir + "/backgrounds.csv has no backgrounds";
         return false;
     }
+    if (!ReadFile(dataDir + "/unlock_features.csv", text, error)) return false;
+    if (!LoadUnlockFeatures(text, out.unlockFeatures, &why)) {
+        if (error) *error = dataDir + "/unlock_features.csv: " + why;
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/RunningMachine.hpp"
+#include "retention/UnlockFeature.hpp"
 
 namespace zt {
 
@@ -11,6 +12,7 @@ struct GameContent {
     std::string dataDir;
     RunningMachine runningMachine;
     std::vector<std::string> backgrounds;  // room background names by index
+    std::vector<UnlockFeature> unlockFeatures;  // feature-unlock flows by index
 };
 
 // The folder holding the authored tables: $ZOOMTAIL_CONTENT_DIR, else the source tree's.

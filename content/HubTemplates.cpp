@@ -4,6 +4,7 @@
 #include "content/BurstIconView.hpp"
 #include "content/PopLabel.hpp"
 #include "content/SparkleView.hpp"
+#include "content/UiBuild.hpp"
 #include "core/AudioControl.hpp"
 #include "core/DiamondFlying.hpp"
 #include "core/DiamondReceive.hpp"
@@ -12,23 +13,12 @@
 #include "platform/engine/Button.hpp"
 #include "platform/engine/CanvasGroup.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/engine/Image.hpp"
-#include "platform/localization/LocalizedText.hpp"
 
 namespace zt {
 namespace {
-constexpr Color kInk{40, 30, 50};
 constexpr Color kPanel{255, 248, 235};
 constexpr Color kDim{20, 10, 30, 150};
 constexpr Color kYellow{255, 200, 60};
-
-Image* AddImage(SceneObject* parent, const std::string& name, RectF r, Color c, float radius = 0) {
-    SceneObject* o = parent->AddChild(name, r);
-    Image* img = o->AddComponent<Image>();
-    img->color = c;
-    img->cornerRadius = radius;
-    return img;
-}
 
 // A full-screen shade that takes the presses meant for what is behind the window.
 void AddBackdrop(SceneObject& root) {
@@ -70,8 +60,8 @@ void BuildSettings(SceneObject& root) {
     AddTermLabel(panel, "LanguageLabel", {0, 300, 520, 56}, "Language", 36, kInk, TextAlign::Center);
     auto languageButton = [&](const std::string& name, float x, const std::string& term, int index) {
         Image* img = AddImage(panel, name, {x, 370, 210, 80}, Color(0, 0, 0, 0), 20);
-        AddTermLabel(&img->gameObject(), "Label", {0, 0, 170, 80}, term, 32, kInk, TextAlign::Center, true);
-        Image* check = AddImage(&img->gameObject(), "Check", {166, 24, 32, 32}, Color(110, 200, 90), 16);
+        AddTermLabel(&img->gameObject(), "Label", {6, 0, 160, 80}, term, 28, kInk, TextAlign::Center, true);
+        Image* check = AddImage(&img->gameObject(), "Check", {170, 26, 28, 28}, Color(110, 200, 90), 16);
         check->shape = Image::Shape::Ellipse;
         Button* b = img->gameObject().AddComponent<Button>();
         b->Bind(setting, "ChangeLanguage", index);
@@ -153,21 +143,6 @@ Template Warning(const std::string& name, const std::string& term) {
                     }};
 }
 }  // namespace
-
-Text* AddTermLabel(SceneObject* parent, const std::string& name, RectF r, const std::string& term, float size,
-                   Color c, TextAlign align, bool bold) {
-    SceneObject* o = parent->AddChild(name, r);
-    Text* t = o->AddComponent<Text>();
-    t->fontSize = size;
-    t->color = c;
-    t->align = align;
-    t->bold = bold;
-    auto* loc = o->AddComponent<LocalizedText>();
-    loc->term = term;
-    // A label built hidden is read, and must follow switches, before it is first shown.
-    loc->Follow();
-    return t;
-}
 
 HubTemplates MakeHubTemplates() {
     HubTemplates h;

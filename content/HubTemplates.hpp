@@ -3,10 +3,7 @@
 // reward bursts, the touch sparkle and the not-enough warnings.
 #include <string>
 
-#include "platform/engine/DrawList.hpp"
-#include "platform/engine/SceneObject.hpp"
 #include "platform/engine/Template.hpp"
-#include "platform/engine/Text.hpp"
 
 namespace zt {
 
@@ -20,9 +17,5 @@ struct HubTemplates {
 };
 
 HubTemplates MakeHubTemplates();
-
-// A label showing a term in the current language, re-translated on a language switch.
-Text* AddTermLabel(SceneObject* parent, const std::string& name, RectF r, const std::string& term, float size,
-                   Color c = Color(40, 30, 50), TextAlign align = TextAlign::Center, bool bold = false);
 
 }  // namespace zt

@@ -1,5 +1,6 @@
 #include "content/MainScene.hpp"
 
+#include "content/BoostBar.hpp"
 #include "content/BurstIconView.hpp"
 #include "content/CatView.hpp"
 #include "content/HubTemplates.hpp"
@@ -9,42 +10,23 @@
 #include "content/TapHintView.hpp"
 #include "content/TreadmillLink.hpp"
 #include "content/TreadmillView.hpp"
+#include "content/UiBuild.hpp"
+#include "content/WindowBar.hpp"
 #include "core/AnalysticsControl.hpp"
 #include "core/AudioControl.hpp"
 #include "core/BuffControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
+#include "retention/ChangeGameFromRemoteConfig.hpp"
+#include "retention/RemoteConfig.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/CanvasGroup.hpp"
-#include "platform/engine/Image.hpp"
-#include "platform/engine/Text.hpp"
 #include "platform/skeleton/SkeletonAnimation.hpp"
 
 namespace zt {
 namespace {
-constexpr Color kInk{40, 30, 50};
 constexpr Color kPanel{255, 248, 235, 235};
-
-Text* AddText(SceneObject* parent, const std::string& name, RectF r, const std::string& s, float size,
-              Color c = kInk, TextAlign align = TextAlign::Center, bool bold = false) {
-    SceneObject* o = parent->AddChild(name, r);
-    Text* t = o->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->color = c;
-    t->align = align;
-    t->bold = bold;
-    return t;
-}
-
-Image* AddImage(SceneObject* parent, const std::string& name, RectF r, Color c, float radius = 0) {
-    SceneObject* o = parent->AddChild(name, r);
-    Image* img = o->AddComponent<Image>();
-    img->color = c;
-    img->cornerRadius = radius;
-    return img;
-}
 
 Character* AddCat(SceneObject* parent, const std::string& name, int index, RectF r) {
     SceneObject* o = parent->AddChild(name, r);
@@ -107,6 +89,23 @@ void BuildHub(Engine& engine, SceneObject* canvas, SceneObject* managers, const 
     auto* button = settings->gameObject().AddComponent<Button>();
     button->Bind(hub, "OpenSetting", true);
 }
+// The remote parameters, the window bar with its right-hand bar, and the boost badges with
+// the autorun button.
+void BuildRemoteAndBars(Engine& engine, SceneObject* canvas, SceneObject* managers, const GameContent& content,
+                        GameMaster* gm, BuffControl* buffs) {
+    // Its Awake registers the defaults and starts the fetches, after this build has set it up.
+    SceneObject* remoteObj = managers->AddChild("RemoteConfig");
+    auto* remote = remoteObj->AddComponent<RemoteConfig>();
+    remote->changeGame = remoteObj->AddComponent<ChangeGameFromRemoteConfig>();
+    remote->unlockFeaturesConditions = content.unlockFeatures;
+    if (auto* hub = canvas->GetComponent<CanvasComponentList>()) hub->remote = remote;
+
+    WindowBarParts bar = BuildWindowBar(engine, canvas);
+    gm->windowSetButton = bar.control;
+    gm->autorun = BuildBoostBar(canvas, buffs);
+    // Open windows cover the room's side bars and buttons.
+    if (bar.contentArea) bar.contentArea->SetAsLastSibling();
+}
 }  // namespace
 
 void BuildMainScene(Engine& engine, const GameContent& content) {
@@ -162,7 +161,7 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     Text* crit = AddTermLabel(canvas, "CritText", {110, 470, 500, 80}, "SuperRun", 60, Color(255, 90, 60), TextAlign::Center, true);
     crit->gameObject().SetActive(false);
 
-    SceneObject* hint = canvas->AddChild("TapHint", {490, 440, 160, 160});
+    SceneObject* hint = canvas->AddChild("TapHint", {90, 500, 160, 160});
     hint->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     hint->AddComponent<TapHintView>();
     AddTermLabel(hint, "Label", {-80, 150, 320, 50}, "TapToRun", 34, Color(255, 255, 255), TextAlign::Center, true);
@@ -201,6 +200,7 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     gm->backgroundRoom = background;
 
     BuildHub(engine, canvas, managers, {goldIcon, diamondIcon, expIcon}, gm);
+    BuildRemoteAndBars(engine, canvas, managers, content, gm, buffs);
 }
 
 }  // namespace zt

@@ -1,87 +1,56 @@
 #include "content/UpgradeWindow.hpp"
 
+#include "content/UiBuild.hpp"
 #include "core/UpgradeControl.hpp"
 #include "platform/engine/Button.hpp"
-#include "platform/engine/Image.hpp"
-#include "platform/engine/Text.hpp"
-#include "platform/localization/Localization.hpp"
 #include "retention/PanelControl.hpp"
 
 namespace zt {
 namespace {
-constexpr Color kInk{40, 30, 50};
 constexpr Color kFrame{255, 248, 235, 250};
 constexpr Color kRow{246, 232, 210};
 constexpr Color kAfford{92, 184, 92};
 constexpr Color kShort{170, 170, 170};
 constexpr Color kCloseRed{214, 82, 82};
 
-std::string Term(Engine& e, const std::string& key, const std::string& fallback) {
-    Localization* loc = e.Service<Localization>();
-    std::string s = loc ? loc->GetTerm(key) : std::string();
-    return s.empty() ? fallback : s;
-}
-
-Text* AddText(SceneObject* parent, const std::string& name, RectF r, const std::string& s, float size,
-              Color c = kInk, TextAlign align = TextAlign::Center, bool bold = false) {
-    Text* t = parent->AddChild(name, r)->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->color = c;
-    t->align = align;
-    t->bold = bold;
-    return t;
-}
-
-Image* AddImage(SceneObject* parent, const std::string& name, RectF r, Color c, float radius = 0) {
-    Image* img = parent->AddChild(name, r)->AddComponent<Image>();
-    img->color = c;
-    img->cornerRadius = radius;
-    return img;
-}
-
 // The frame every window shares: backdrop, title and a close control at the top right.
-SceneObject* AddFrame(Engine& engine, SceneObject& root, Ref<ButtonWindowSetControl> bar, const std::string& title) {
+SceneObject* AddFrame(SceneObject& root, Ref<ButtonWindowSetControl> bar, const std::string& titleTerm) {
     root.rect = {0, 0, 680, 960};
     AddImage(&root, "Frame", {0, 0, 680, 960}, kFrame, 28);
-    AddText(&root, "Title", {0, 18, 680, 60}, title, 42, kInk, TextAlign::Center, true);
+    AddTermLabel(&root, "Title", {0, 18, 680, 60}, titleTerm, 42, kInk, TextAlign::Center, true);
     Image* closeImg = AddImage(&root, "Close", {596, 16, 64, 64}, kCloseRed, 32);
     AddText(&closeImg->gameObject(), "X", {0, 0, 64, 64}, "X", 34, Color{255, 255, 255}, TextAlign::Center, true);
     Button* close = closeImg->gameObject().AddComponent<Button>();
     if (ButtonWindowSetControl* b = bar.Get()) close->Bind(b, "Close");
-    (void)engine;
     return &root;
 }
 }  // namespace
 
-Template MakeGoldWarning(Engine& engine) {
-    Engine* e = &engine;
-    return Template{"WarningMoney", [e](SceneObject& root) {
+Template MakeGoldWarning(Engine&) {
+    return Template{"WarningMoney", [](SceneObject& root) {
                         root.rect = {0, 0, 720, 1280};
                         Image* dim = root.AddComponent<Image>();
                         dim->color = Color{0, 0, 0, 110};
                         Button* tap = root.AddComponent<Button>();
                         tap->Bind(root.AddComponent<PanelControl>(), "DestroyMe");
                         Image* box = AddImage(&root, "Box", {110, 560, 500, 140}, kFrame, 24);
-                        AddText(&box->gameObject(), "Message", {0, 0, 500, 140},
-                                Term(*e, "NotEnoughGold", "Not enough gold!"), 38, kInk, TextAlign::Center, true);
+                        AddTermLabel(&box->gameObject(), "Message", {0, 0, 500, 140}, "NotEnoughGold", 38, kInk,
+                                     TextAlign::Center, true);
                     }};
 }
 
-Template MakePlaceholderWindow(Engine& engine, Ref<ButtonWindowSetControl> bar, const std::string& name,
+Template MakePlaceholderWindow(Engine&, Ref<ButtonWindowSetControl> bar, const std::string& name,
                                const std::string& titleTerm) {
-    Engine* e = &engine;
-    return Template{name, [e, bar, titleTerm](SceneObject& root) {
-                        AddFrame(*e, root, bar, Term(*e, titleTerm, titleTerm));
-                        AddText(&root, "Soon", {0, 440, 680, 60}, Term(*e, "ComingSoon", "Coming soon"), 34,
-                                Color{120, 110, 120});
+    return Template{name, [bar, titleTerm](SceneObject& root) {
+                        AddFrame(root, bar, titleTerm);
+                        AddTermLabel(&root, "Soon", {0, 440, 680, 60}, "ComingSoon", 34, Color{120, 110, 120});
                     }};
 }
 
 Template MakeUpgradeWindow(Engine& engine, Ref<ButtonWindowSetControl> bar, Ref<SceneObject> canvas) {
     Engine* e = &engine;
     return Template{"UpgradeWindow", [e, bar, canvas](SceneObject& root) {
-        AddFrame(*e, root, bar, Term(*e, "Upgrades", "Upgrades"));
+        AddFrame(root, bar, "Upgrades");
         auto* up = root.AddComponent<UpgradeControl>();
         up->mainCanvas = canvas.Get();
         up->warningMoney = MakeGoldWarning(*e);

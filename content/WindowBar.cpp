@@ -2,61 +2,31 @@
 
 #include <string>
 
+#include "content/UiBuild.hpp"
 #include "content/UpgradeWindow.hpp"
 #include "platform/engine/Button.hpp"
-#include "platform/engine/Image.hpp"
-#include "platform/engine/Text.hpp"
-#include "platform/localization/Localization.hpp"
 
 namespace zt {
 namespace {
-constexpr Color kInk{40, 30, 50};
 constexpr Color kWhite{255, 255, 255};
-
-std::string Term(Engine& e, const std::string& key, const std::string& fallback) {
-    Localization* loc = e.Service<Localization>();
-    std::string s = loc ? loc->GetTerm(key) : std::string();
-    return s.empty() ? fallback : s;
-}
-
-Image* AddImage(SceneObject* parent, const std::string& name, RectF r, Color c, float radius = 0,
-                Image::Shape shape = Image::Shape::Rect) {
-    Image* img = parent->AddChild(name, r)->AddComponent<Image>();
-    img->color = c;
-    img->cornerRadius = radius;
-    img->shape = shape;
-    img->raycastTarget = false;
-    return img;
-}
-
-Text* AddText(SceneObject* parent, const std::string& name, RectF r, const std::string& s, float size,
-              Color c = kInk, bool bold = false) {
-    Text* t = parent->AddChild(name, r)->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->color = c;
-    t->bold = bold;
-    return t;
-}
 
 struct ButtonLook {
     const char* name;  // object name: also the key of its one-time unlock notice
     const char* term;
-    const char* fallback;
     Color tint;
 };
 
 constexpr ButtonLook kButtons[5] = {
-    {"ChallengeButton", "Challenges", "Challenges", Color{236, 120, 92}},
-    {"UpgradeButton", "Upgrades", "Upgrades", Color{92, 160, 226}},
-    {"CollectionButton", "Collection", "Collection", Color{170, 116, 214}},
-    {"InventoryButton", "Inventory", "Inventory", Color{108, 186, 120}},
-    {"ShopButton", "Shop", "Shop", Color{240, 186, 72}},
+    {"ChallengeButton", "Challenges", Color{236, 120, 92}},
+    {"UpgradeButton", "Upgrades", Color{92, 160, 226}},
+    {"CollectionButton", "Collection", Color{170, 116, 214}},
+    {"InventoryButton", "Inventory", Color{108, 186, 120}},
+    {"ShopButton", "Shop", Color{240, 186, 72}},
 };
 
 // Children by position, as the bar control expects them: 0 selected marker, 1 icon,
 // 2 label, 3 lock overlay (its child 0 the "Level N" text), 4 notice marker.
-SceneObject* AddWindowButton(Engine& engine, SceneObject* bar, int i, ButtonWindowSetControl* control) {
+SceneObject* AddWindowButton(SceneObject* bar, int i, ButtonWindowSetControl* control) {
     const ButtonLook& look = kButtons[i];
     SceneObject* o = bar->AddChild(look.name, {6 + 142.0f * static_cast<float>(i), 6, 136, 128});
     Image* bg = o->AddComponent<Image>();
@@ -65,15 +35,16 @@ SceneObject* AddWindowButton(Engine& engine, SceneObject* bar, int i, ButtonWind
     Button* b = o->AddComponent<Button>();
     b->Bind(control, "ChangeWindow", i);
 
-    Image* selected = AddImage(o, "Selected", {-4, -4, 144, 136}, Color{255, 214, 90, 200}, 26);
+    Image* selected = AddDecor(o, "Selected", {-4, -4, 144, 136}, Color{255, 214, 90, 200}, 26);
     selected->gameObject().SetActive(false);
-    AddImage(o, "Icon", {38, 14, 60, 60}, look.tint, 16, Image::Shape::Ellipse);
-    AddText(o, "Label", {0, 80, 136, 40}, Term(engine, look.term, look.fallback), 22, kInk, true);
-    Image* lock = AddImage(o, "Lock", {0, 0, 136, 128}, Color{50, 40, 60, 200}, 22);
-    AddText(&lock->gameObject(), "LevelText", {0, 44, 136, 40}, "Level 1", 26, kWhite, true);
+    AddDecor(o, "Icon", {38, 14, 60, 60}, look.tint, 16, Image::Shape::Ellipse);
+    AddTermLabel(o, "Label", {0, 80, 136, 40}, look.term, 22, kInk, TextAlign::Center, true);
+    Image* lock = AddDecor(o, "Lock", {0, 0, 136, 128}, Color{50, 40, 60, 200}, 22);
+    // The level it needs reads "Level N" in every language.
+    AddText(&lock->gameObject(), "LevelText", {0, 44, 136, 40}, "Level 1", 26, kWhite, TextAlign::Center, true);
     lock->gameObject().SetActive(false);
-    Image* notice = AddImage(o, "Notice", {108, -6, 34, 34}, Color{232, 56, 56}, 0, Image::Shape::Ellipse);
-    AddText(&notice->gameObject(), "Mark", {0, 0, 34, 34}, "!", 24, kWhite, true);
+    Image* notice = AddDecor(o, "Notice", {108, -6, 34, 34}, Color{232, 56, 56}, 0, Image::Shape::Ellipse);
+    AddText(&notice->gameObject(), "Mark", {0, 0, 34, 34}, "!", 24, kWhite, TextAlign::Center, true);
     notice->gameObject().SetActive(false);
     // Seeing the notice once is enough: pressing the button hides it.
     Ref<SceneObject> noticeRef(&notice->gameObject());
@@ -85,14 +56,13 @@ SceneObject* AddWindowButton(Engine& engine, SceneObject* bar, int i, ButtonWind
     return o;
 }
 
-SceneObject* AddRightEntry(Engine& engine, SceneObject* rightBar, int i, const char* term, const char* fallback,
-                           Color tint) {
+SceneObject* AddRightEntry(SceneObject* rightBar, int i, const char* term, Color tint) {
     SceneObject* o = rightBar->AddChild(std::string("Entry") + std::to_string(i), {0, 110.0f * static_cast<float>(i), 92, 104});
     Image* bg = o->AddComponent<Image>();
     bg->color = Color{255, 248, 235, 230};
     bg->cornerRadius = 20;
-    AddImage(o, "Icon", {22, 8, 48, 48}, tint, 0, Image::Shape::Ellipse);
-    AddText(o, "Label", {0, 60, 92, 40}, Term(engine, term, fallback), 18, kInk, true);
+    AddDecor(o, "Icon", {22, 8, 48, 48}, tint, 0, Image::Shape::Ellipse);
+    AddTermLabel(o, "Label", {0, 60, 92, 40}, term, 18, kInk, TextAlign::Center, true);
     return o;
 }
 }  // namespace
@@ -110,7 +80,7 @@ WindowBarParts BuildWindowBar(Engine& engine, SceneObject* canvas) {
     auto* control = bar->AddComponent<ButtonWindowSetControl>();
     parts.control = control;
     control->contentWindow = content;
-    for (int i = 0; i < 5; ++i) AddWindowButton(engine, bar, i, control);
+    for (int i = 0; i < 5; ++i) AddWindowButton(bar, i, control);
 
     Ref<ButtonWindowSetControl> ref(control);
     control->windowSet = {
@@ -125,10 +95,10 @@ WindowBarParts BuildWindowBar(Engine& engine, SceneObject* canvas) {
     SceneObject* right = canvas->AddChild("RightBar", {620, 300, 92, 440});
     parts.rightBar = right;
     control->rightBarFeature = {
-        AddRightEntry(engine, right, 0, "WeeklyReward", "7-day gift", Color{240, 140, 90}),
-        AddRightEntry(engine, right, 1, "TimerReward", "Timed gift", Color{90, 180, 230}),
-        AddRightEntry(engine, right, 2, "TimedRun", "Timed run", Color{236, 120, 92}),
-        AddRightEntry(engine, right, 3, "Offers", "Offers", Color{240, 186, 72}),
+        AddRightEntry(right, 0, "WeeklyReward", Color{240, 140, 90}),
+        AddRightEntry(right, 1, "TimerReward", Color{90, 180, 230}),
+        AddRightEntry(right, 2, "TimedRun", Color{236, 120, 92}),
+        AddRightEntry(right, 3, "Offers", Color{240, 186, 72}),
     };
     return parts;
 }

@@ -14,6 +14,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/localization/Localization.hpp"
 #include "platform/prefs/PrefStore.hpp"
+#include "retention/LevelUpUnlocks.hpp"
 
 namespace zt {
 
@@ -135,8 +136,16 @@ int GameMaster::ExpNeedToLevelUp(int level) {
 
 void GameMaster::LevelUp() {
     LevelUpStep();
-    // Once per level gained, after the nested level-ups: the second-cat grant and the
-    // window bar's unlock check join here with the remote configuration and window bar.
+    // Once per level gained, after the nested level-ups.
+    ApplyLevelUpUnlocks(*this, windowSetButton.Get());
+}
+
+void GameMaster::AutorunClick() {
+    if (AutorunControl* a = autorun.Get()) a->AutorunClick();
+}
+
+void GameMaster::AutoRunTurnOn(bool isTurnOn) {
+    if (AutorunControl* a = autorun.Get()) a->AutoRunTurnOn(isTurnOn);
 }
 
 void GameMaster::LevelUpStep() {

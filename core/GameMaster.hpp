@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "core/AnalysticsControl.hpp"
+#include "core/AutorunControl.hpp"
 #include "core/EquipmentInformation.hpp"
 #include "core/RunningMachine.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Template.hpp"
 #include "platform/engine/Text.hpp"
+#include "retention/ButtonWindowSetControl.hpp"
 
 namespace zt {
 
@@ -37,6 +39,8 @@ public:
     Ref<PlayerController> player;
     Ref<BuffControl> buffControl;
     Ref<AnalysticsControl> analystics;
+    Ref<ButtonWindowSetControl> windowSetButton;
+    Ref<AutorunControl> autorun;  // autorun's switch, tapping sequence and button
     EquipmentGroup equipment;
     Ref<Text> meterText;
     Ref<Text> goldText, diamondText, levelText;
@@ -70,6 +74,8 @@ public:
     std::string GetEquipmentDescript(const EquipmentInformation& equip);
     bool CheckSpecialUnlockEquipment(const std::string& des);
     void StopPlayerRunning();
+    void AutorunClick();
+    void AutoRunTurnOn(bool isTurnOn);
 
     std::string FromNumberToMore(long long number) const;
     std::string FromMeterToMore(long long meter) const;
@@ -86,6 +92,8 @@ public:
         b.Field("player", &GameMaster::player);
         b.Field("buffControl", &GameMaster::buffControl);
         b.Field("analystics", &GameMaster::analystics);
+        b.Field("windowSetButton", &GameMaster::windowSetButton);
+        b.Field("autorun", &GameMaster::autorun);
         b.Field("meterText", &GameMaster::meterText);
         b.Field("goldText", &GameMaster::goldText);
         b.Field("diamondText", &GameMaster::diamondText);
@@ -102,6 +110,8 @@ public:
         b.Op("UpdateEverything", &GameMaster::UpdateEverything);
         b.Op("ChangeBackground", static_cast<void (GameMaster::*)(int)>(&GameMaster::ChangeBackground));
         b.Op("StopPlayerRunning", &GameMaster::StopPlayerRunning);
+        b.Op("AutorunClick", &GameMaster::AutorunClick);
+        b.Op("AutoRunTurnOn", &GameMaster::AutoRunTurnOn);
     }
 
 private:

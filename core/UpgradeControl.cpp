@@ -12,6 +12,7 @@
 #include "platform/analytics/AnalyticsService.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
+#include "platform/localization/Localization.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
 namespace zt {
@@ -25,12 +26,35 @@ void SetText(const Ref<Text>& label, const std::string& s) {
 }
 }  // namespace
 
-void UpgradeControl::OnEnable() { Refresh(); }
+void UpgradeControl::OnEnable() {
+    Refresh();
+    FollowLanguage();
+}
 
 void UpgradeControl::OnDisable() {
-    // Affordability is only checked while the window is shown.
+    // Affordability and the language are only followed while the window is shown.
     if (checkRepeat_) CancelRepeat(checkRepeat_);
     checkRepeat_ = 0;
+    StopFollowingLanguage();
+}
+
+void UpgradeControl::OnDestroy() { StopFollowingLanguage(); }
+
+void UpgradeControl::FollowLanguage() {
+    Localization* loc = engine().Service<Localization>();
+    if (!loc || languageListener_) return;
+    // The package may call after this window is gone; the weak reference guards the call.
+    Ref<UpgradeControl> self(this);
+    languageListener_ = loc->AddListener([self] {
+        if (UpgradeControl* up = self.Get()) up->ShowTitles();
+    });
+    listeningTo_ = languageListener_ ? loc : nullptr;
+}
+
+void UpgradeControl::StopFollowingLanguage() {
+    if (languageListener_ && listeningTo_) listeningTo_->RemoveListener(languageListener_);
+    languageListener_ = 0;
+    listeningTo_ = nullptr;
 }
 
 float UpgradeControl::GetCost(float level) {
@@ -48,6 +72,8 @@ float UpgradeControl::GetCost(float level, float buffCost) {
     Log(std::string(more ? "GetCostMore" : "GetCostLess") + GeneralNumber(L) + ": " + GeneralNumber(b));
     Log("BuffCost:" + GeneralNumber(buffCost));
     Log("ReduceCost:" + GeneralNumber(reduce));
+    // Far up the curve b overflows; infinity minus its share would be NaN and price 0 gold.
+    if (!std::isfinite(b)) return b;
     return b - reduce;
 }
 
@@ -63,14 +89,7 @@ void UpgradeControl::Refresh() {
     accerCostValue = TruncToInt(100.0f * GetCost(accerLv));
     critCostValue = TruncToInt(200.0f * GetCost(critLv));
 
-    const GameMaster* gm = GameMaster::myInstance(engine());
-    auto title = [&](const char* term, float lv) {
-        const std::string name = gm ? gm->GetTerm(term) : std::string(term);
-        return name + " - Lv." + std::to_string(static_cast<long long>(TruncToInt(lv)) + 1);
-    };
-    SetText(speedTitle, title("Max Speed", speedLv));
-    SetText(accerTitle, title("Acceleration", accerLv));
-    SetText(critTitle, title("Super Speed Rate", critLv));
+    ShowTitles();
 
     if (checkRepeat_) CancelRepeat(checkRepeat_);
     InvokeCheck();
@@ -85,6 +104,18 @@ void UpgradeControl::Refresh() {
     SetText(newAccer, OneDecimal(accer + 0.1f) + " m/s2");
     SetText(oldCrit, OneDecimal(crit) + "%");
     SetText(newCrit, OneDecimal(crit + 0.1f) + "%");
+}
+
+void UpgradeControl::ShowTitles() {
+    PrefStore& p = *engine().Service<PrefStore>();
+    const GameMaster* gm = GameMaster::myInstance(engine());
+    auto title = [&](const char* term, const char* key) {
+        const std::string name = gm ? gm->GetTerm(term) : std::string(term);
+        return name + " - Lv." + std::to_string(static_cast<long long>(TruncToInt(p.GetFloat(key, 0))) + 1);
+    };
+    SetText(speedTitle, title("Max Speed", "MaxSpeed Bonus"));
+    SetText(accerTitle, title("Acceleration", "Acceleration Bonus"));
+    SetText(critTitle, title("Super Speed Rate", "CritRate Bonus"));
 }
 
 void UpgradeControl::InvokeCheck() {

@@ -11,6 +11,8 @@
 
 namespace zt {
 
+class Localization;
+
 class UpgradeControl : public Component {
     ZT_COMPONENT(UpgradeControl)
 public:
@@ -30,8 +32,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     void Refresh();
+    // The three row titles in the current language with the level each one buys next.
+    void ShowTitles();
     void InvokeCheck();
     // Price factor of `level` levels bought, with the runner's cost reduction.
     float GetCost(float level);
@@ -61,7 +66,11 @@ public:
 private:
     void Buy(int32_t price, const char* key, const char* event, Button* button);
     Routine RemoveAfter(Ref<SceneObject> o, float seconds);
+    void FollowLanguage();
+    void StopFollowingLanguage();
     int checkRepeat_ = 0;
+    int languageListener_ = 0;
+    Localization* listeningTo_ = nullptr;
 };
 
 }  // namespace zt

@@ -1,5 +1,7 @@
 #include "retention/ButtonWindowSetControl.hpp"
 
+#include "core/GameMaster.hpp"
+
 #include <string>
 
 #include "core/AudioControl.hpp"
@@ -17,6 +19,8 @@ void ShowChild(SceneObject& o, int index, bool shown) {
 }  // namespace
 
 ButtonWindowSetControl* ButtonWindowSetControl::Find(Engine& engine) {
+    if (GameMaster* gm = GameMaster::myInstance(engine))
+        if (ButtonWindowSetControl* bar = gm->windowSetButton.Get()) return bar;
     return engine.FindComponent<ButtonWindowSetControl>();
 }
 

@@ -19,6 +19,7 @@ bool ChangeGameFromRemoteConfig::CharacterDecisionOpen() const {
     PrefStore& p = *engine().Service<PrefStore>();
     if (p.GetInt("FirstDecideCharacterFromRemote", 0) != 0) return false;
     if (p.GetInt("Level", 0) > 0) return false;
+    if (p.GetInt("Second Character Unlock", 0) != 0) return false;
     return !(p.GetInt("Harle Character Unlock", 0) == 1 && p.GetInt("Blossom Character Unlock", 0) == 1);
 }
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/engine/Component.hpp"
+#include "retention/ChangeGameFromRemoteConfig.hpp"
 #include "retention/UnlockFeature.hpp"
 
 namespace zt {
 
-class ChangeGameFromRemoteConfig;
 enum class FetchOutcome;
 
 class RemoteConfig : public Component {

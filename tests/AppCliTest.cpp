@@ -1,7 +1,5 @@
 // The program as a player or a script starts it: options, no display, a foreign save file.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,50 +7,27 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ChildProcess.hpp"
+
 namespace {
 
 struct Result {
     int exitCode = -1;
-    std::string output;  // standard output and standard error together
+    std::string out;     // standard output: the protocol in headless runs
+    std::string output;  // standard output, then standard error
 };
 
-// Runs the game with `args`, feeding `input`; DISPLAY and the SDL drivers are removed
-// from the environment unless given in `env`.
-Result RunGame(const std::vector<std::string>& args, const std::string& input = "",
-               const std::vector<std::string>& env = {}) {
-    const std::string exe = std::string(ZT_BUILD_DIR) + "/zoomtail";
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(out[1], 2);
-        close(in[1]);
-        close(out[0]);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
-    }
-    close(in[1]);
+// Runs the game with `args`, feeding `input`, with no display and no SDL drivers set.
+Result RunGame(const std::vector<std::string>& args, const std::string& input = "") {
+    zt::test::ChildProcess child;
     Result r;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (!child.Spawn(zt::test::BuiltProgram("zoomtail"), args, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}))
+        return r;
+    child.Send(input);
+    child.CloseInput();
+    r.out = child.ReadAll();
+    r.exitCode = child.Wait();
+    r.output = r.out + child.Errors();
     return r;
 }
 
@@ -67,7 +42,7 @@ TEST(AppCli, HelpAndVersionAndBadOptions) {
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
     Result version = RunGame({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, std::string("zoomtail ") + ZT_VERSION + "\n");
+    EXPECT_EQ(version.out, std::string("zoomtail ") + ZT_VERSION + "\n");
     EXPECT_NE(RunGame({"--seed", "x"}).exitCode, 0);
     EXPECT_NE(RunGame({"--now", "yesterday"}).exitCode, 0);
     EXPECT_NE(RunGame({"--bogus"}).exitCode, 0);
@@ -105,10 +80,10 @@ TEST(AppCli, HeadlessSessionAnswersEveryLineAndSavesAcrossRuns) {
     Result first = RunGame({"--headless", "--data-dir", dir, "--now", "2026-12-22T10:00:00"},
                            "set int GoldCoin 250000\nadvance 2\ntap 3\nadvance 1\nget int GoldCoin\nquit\n");
     EXPECT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_NE(first.output.find("ok\nok\nok\nok\n250000\nok\n"), std::string::npos) << first.output;
+    EXPECT_EQ(first.out, "ok\nok\nok\nok\n250000\nok\n") << first.output;
     Result second = RunGame({"--headless", "--data-dir", dir}, "text GameMaster.goldText\n");
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_NE(second.output.find("250k\n"), std::string::npos) << second.output;
+    EXPECT_EQ(second.out, "250k\n") << second.output;
     std::filesystem::remove_all(dir);
 }
 

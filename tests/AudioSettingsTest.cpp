@@ -45,10 +45,11 @@ std::string TempDir(const char* tag) {
 
 class AudioSettingsTest : public ::testing::Test {
 protected:
-    Engine engine{3};
+    // Services outlive the scene, as in the game: declared before the engine.
     MemoryPrefStore store;
     MixerBackend audio;
     std::unique_ptr<Localization> loc;
+    Engine engine{3};
     CanvasComponentList* hub = nullptr;
     AudioControl* control = nullptr;
     std::string dir = TempDir("unit");

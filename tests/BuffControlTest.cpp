@@ -57,7 +57,7 @@ TEST_F(BuffControlTest, StartAppliesStoredBoostsToRewards) {
     EXPECT_EQ(store.GetInt("GoldCoin", -1), 30);
 }
 
-class AutorunTest : public RoomFixture {
+class BuffControlAutorunTest : public RoomFixture {
 protected:
     AutorunControl* autorun = nullptr;
     Button* button = nullptr;
@@ -88,7 +88,7 @@ protected:
     Color ButtonColor() const { return button->gameObject().GetComponent<Image>()->color; }
 };
 
-TEST_F(AutorunTest, TapsAtOnceThenEveryFourTenthsUntilSwitchedOff) {
+TEST_F(BuffControlAutorunTest, TapsAtOnceThenEveryFourTenthsUntilSwitchedOff) {
     const double t0 = engine.time().time;
     ASSERT_TRUE(engine.Press(*button));
     EXPECT_TRUE(autorun->autorunToggle);
@@ -107,7 +107,7 @@ TEST_F(AutorunTest, TapsAtOnceThenEveryFourTenthsUntilSwitchedOff) {
     EXPECT_FALSE(autorun->IsRunning(autorun->autorunCor));
 }
 
-TEST_F(AutorunTest, SwitchingOnTwiceLeavesOneSequence) {
+TEST_F(BuffControlAutorunTest, SwitchingOnTwiceLeavesOneSequence) {
     autorun->AutoRunTurnOn(true);
     const RoutineHandle first = autorun->autorunCor;
     Run(12);  // 0.2 s in, half way to the next tap

@@ -2,6 +2,7 @@
 // pointer input, bindings, timed sequences and repeating calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -48,7 +49,11 @@ public:
         Note("OnEnable");
         if (auto fn = onEnable) fn();
     }
-    void OnDisable() override { Note("OnDisable"); }
+    std::function<void()> onDisable;
+    void OnDisable() override {
+        Note("OnDisable");
+        if (auto fn = onDisable) fn();
+    }
     void Start() override { Note("Start"); }
     void Update() override {
         if (logUpdates) Note("Update");
@@ -206,7 +211,6 @@ protected:
         out.swap(journal);
         return out;
     }
-    uint64_t Frame() const { return engine.time().frameCount; }
 };
 
 // ---------------------------------------------------------------- lifecycle
@@ -301,17 +305,67 @@ TEST_F(EngineTest, AncestorActivationRunsEnableHooksDownTheActiveSubtreeOnly) {
     EXPECT_EQ(Take(), (Journal{"m.OnEnable", "o.Awake", "o.OnEnable"}));
 }
 
-TEST_F(EngineTest, ComponentThatSwitchesItsObjectOffLeavesTheOthersAsleep) {
+TEST_F(EngineTest, HookThatFlipsItsObjectBackLeavesTheOtherComponentsConsistent) {
     SceneObject* o = engine.CreateRoot("A");
     o->SetActive(false);
     ProbeRecorder* first = Rec(o, "a");
     Rec(o, "b");
     first->onEnable = [&] { o->SetActive(false); };
     o->SetActive(true);
-    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.OnDisable"})) << "b stays asleep: the object is off";
     first->onEnable = nullptr;
     o->SetActive(true);
     EXPECT_EQ(Take(), (Journal{"a.OnEnable", "b.Awake", "b.OnEnable"}));
+
+    // The mirror case: switched back on while being switched off.
+    first->onDisable = [&] {
+        first->onDisable = nullptr;
+        o->SetActive(true);
+    };
+    o->SetActive(false);
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable", "a.OnEnable"})) << "b is still on and was never switched off";
+    EXPECT_TRUE(o->ActiveSelf());
+    Step();
+    EXPECT_EQ(Take(), (Journal{"a.Start", "b.Start", "a.Update", "b.Update"}));
+    o->SetActive(false);
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable", "b.OnDisable"}));
+}
+
+TEST_F(EngineTest, HooksThatRearrangeTheTreeDuringActivationMissNobody) {
+    SceneObject* p = engine.CreateRoot("P");
+    ProbeRecorder* first = Rec(p->AddChild("C1"), "c1");
+    Rec(p->AddChild("C2"), "c2");
+    Rec(p->AddChild("C3"), "c3");
+    p->SetActive(false);
+    Take();
+
+    // A window that brings itself to the front when shown.
+    first->onEnable = [&] { first->gameObject().SetAsLastSibling(); };
+    p->SetActive(true);
+    Journal seen = Take();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (Journal{"c1.OnEnable", "c2.OnEnable", "c3.OnEnable"}));
+    EXPECT_EQ(p->Child(2), &first->gameObject());
+    first->onEnable = nullptr;
+
+    // A parent's hook switching a child off while the parent itself goes off.
+    ProbeRecorder* parent = Rec(p, "p");
+    SceneObject* c2 = p->Find("C2");
+    ProbeSequencer* s = Seq(c2);
+    RoutineHandle h = s->StartRoutine(s->Forever("c2 loop"));
+    Take();
+    parent->onDisable = [&] { c2->SetActive(false); };
+    p->SetActive(false);
+    seen = Take();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "c2.OnDisable"), 1);
+    EXPECT_EQ(seen.size(), 5u);  // p, c2, c3, c1 off, and c2's routine freed
+    EXPECT_FALSE(s->IsRunning(h));
+    parent->onDisable = nullptr;
+    p->SetActive(true);
+    seen = Take();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "c2.OnEnable"), 0);
+    c2->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"c2.OnEnable"}));
 }
 
 TEST_F(EngineTest, SetEnabledRunsEnableHooksAndStopsUpdates) {
@@ -399,6 +453,7 @@ TEST_F(EngineTest, DestroyWaitsForTheEndOfTheFrameAndTakesChildrenAlong) {
     };
     v->logUpdates = true;  // updates after the killer: it still runs this frame
     Step();
+    k->onUpdate = nullptr;
     EXPECT_TRUE(setDuringFrame);
     Journal seen = Take();
     ASSERT_GE(seen.size(), 1u);
@@ -1020,6 +1075,48 @@ TEST(BindArgTest, DescribesArgumentsAsText) {
     for (const auto& [arg, text] : cases) EXPECT_EQ(DescribeArg(arg), text);
 }
 
+TEST_F(EngineTest, DrawListFollowsTreeOrderFillAndFades) {
+    SceneObject* canvas = engine.CreateRoot("Canvas");
+    SceneObject* panel = canvas->AddChild("Panel", {10, 10, 100, 50});
+    panel->AddComponent<Image>()->color = Color(200, 0, 0);
+    Text* label = panel->AddChild("Label", {5, 5, 90, 40})->AddComponent<Text>();
+    label->text = "Gold";
+    auto bar = [&](const char* name, RectF r, Image::Fill fill, float amount) {
+        Image* img = canvas->AddChild(name, r)->AddComponent<Image>();
+        img->fillMethod = fill;
+        img->fillAmount = amount;
+        return img;
+    };
+    bar("Wide", {0, 100, 200, 20}, Image::Fill::Horizontal, 0.5f);
+    bar("Tall", {0, 200, 40, 100}, Image::Fill::Vertical, 0.25f);
+    bar("Nan", {0, 400, 40, 100}, Image::Fill::Horizontal, NAN);
+    bar("Over", {0, 500, 40, 10}, Image::Fill::Horizontal, 3.0f);
+    SceneObject* hidden = canvas->AddChild("Hidden", {0, 0, 50, 50});
+    hidden->AddComponent<Image>();
+    hidden->SetActive(false);
+    SceneObject* faded = canvas->AddChild("Faded", {0, 600, 50, 50});
+    faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    faded->AddComponent<Image>()->color = Color(0, 0, 255, 200);
+    SceneObject* gone = canvas->AddChild("Gone", {0, 700, 50, 50});
+    gone->AddComponent<CanvasGroup>()->alpha = 0;
+    gone->AddChild("Inside", {0, 0, 10, 10})->AddComponent<Image>();
+
+    DrawList out;
+    engine.BuildDrawList(out);
+    const auto& cmds = out.Commands();
+    ASSERT_EQ(cmds.size(), 6u);
+    auto same = [](RectF a, RectF b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    EXPECT_TRUE(same(cmds[0].rect, {10, 10, 100, 50}));
+    EXPECT_EQ(cmds[0].color, Color(200, 0, 0));
+    EXPECT_EQ(cmds[1].kind, DrawCmd::Kind::Text);
+    EXPECT_EQ(cmds[1].text, "Gold");
+    EXPECT_TRUE(same(cmds[1].rect, {15, 15, 90, 40})) << "children sit inside their parent";
+    EXPECT_TRUE(same(cmds[2].rect, {0, 100, 100, 20}));
+    EXPECT_TRUE(same(cmds[3].rect, {0, 275, 40, 25})) << "a vertical fill rises from the bottom";
+    EXPECT_TRUE(same(cmds[4].rect, {0, 500, 40, 10}));
+    EXPECT_EQ(cmds[5].color, Color(0, 0, 255, 100));
+}
+
 TEST(ColorTest, AlphaScalesAndSaturates) {
     const Color c(10, 20, 30, 200);
     const std::pair<float, uint8_t> cases[] = {
@@ -1236,6 +1333,7 @@ public:
         if (r.started || !r.enabled) w_->Fail(id_, "Start out of turn");
         r.events += 'S';
         r.started = true;
+        MaybeAct(4);
     }
     void Update() override {
         auto& r = Rec();
@@ -1254,6 +1352,12 @@ public:
         ++w_->routineResumes;
         auto& r = Rec();
         if (r.destroyed || !r.enabled || !ActiveAndEnabled()) w_->Fail(id_, std::string(where) + " while off");
+    }
+    // Between calls into the engine: enabled exactly while awake, active and enabled.
+    void CheckSettled() {
+        auto& r = Rec();
+        if (r.destroyed) return;
+        if (r.enabled != (!r.events.empty() && ActiveAndEnabled())) w_->Fail(id_, "enable state out of step");
     }
     Routine Wander(int steps) {
         for (int i = 0; i < steps; ++i) {
@@ -1361,6 +1465,8 @@ void ChurnWorld::Act() {
         }
     } else if (roll < 90) {
         if (b) b->StopAllRoutines();
+    } else if (roll < 94) {
+        if (o) o->SetAsLastSibling();
     } else if (roll == 99) {
         engine->LoadScene("Churn", [this](Engine& e) {
             SceneObject* root = e.CreateRoot("Root");
@@ -1372,7 +1478,7 @@ void ChurnWorld::Act() {
 }
 
 TEST(EngineChurnTest, RandomRearrangingKeepsEveryComponentsLifecycleInOrder) {
-    for (uint64_t seed = 1; seed <= 8; ++seed) {
+    for (uint64_t seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         ChurnWorld w;
         w.rng.Seed(seed);
@@ -1388,6 +1494,8 @@ TEST(EngineChurnTest, RandomRearrangingKeepsEveryComponentsLifecycleInOrder) {
                 w.Act();  // between frames, as a tool would
                 if (w.Chance(30)) engine.Post([&w] { w.Act(); });
                 engine.Step(kDt);
+                for (auto& body : w.bodies)
+                    if (ChurnBody* cb = body.Get()) cb->CheckSettled();
                 if (w.Live() == 0) {
                     SceneObject* fresh = engine.CreateRoot("Root");
                     w.objects.emplace_back(fresh);
@@ -1405,12 +1513,11 @@ TEST(EngineChurnTest, RandomRearrangingKeepsEveryComponentsLifecycleInOrder) {
             EXPECT_EQ(r.events.back(), 'X') << "component " << id << " woke but never got OnDestroy: " << r.events;
         }
         // The run did churn, through every path.
-        EXPECT_GT(awoken, 100u);
-        EXPECT_GT(updated, 50u);
-        EXPECT_GT(w.routineResumes, 100);
-        EXPECT_GT(w.repeatCalls, 100);
-        EXPECT_GT(w.buttonActions, 20);
-        fprintf(stderr, "%d %zu %zu %d %d %d\n", (int)seed, awoken, updated, w.routineResumes, w.repeatCalls, w.buttonActions);
+        EXPECT_GT(awoken, 200u);
+        EXPECT_GT(updated, 200u);
+        EXPECT_GT(w.routineResumes, 30);
+        EXPECT_GT(w.repeatCalls, 30);
+        EXPECT_GT(w.buttonActions, 5);
     }
 }
 

@@ -1,11 +1,8 @@
 // Kills the real game process at random moments while the cat runs and checks that the
 // save survives: it opens, passes SQLite's integrity check, no counter goes backwards and
 // no write answered more than 100 ms before the kill is missing.
-#include <fcntl.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,62 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ChildProcess.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class Child {
-public:
-    bool Spawn(const std::string& exe, const std::string& dataDir, int seed) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return false;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            close(in[1]);
-            close(out[0]);
-            const std::string s = std::to_string(seed);
-            execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", dataDir.c_str(), "--seed", s.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-        return pid_ > 0;
-    }
-    // Sends one command and reads its one-line answer; empty when the child is gone.
-    std::string Ask(const std::string& cmd) {
-        const std::string line = cmd + "\n";
-        if (write(to_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "";
-        std::string answer;
-        char c;
-        while (read(from_, &c, 1) == 1) {
-            if (c == '\n') return answer;
-            answer += c;
-        }
-        return "";
-    }
-    void Kill() {
-        kill(pid_, SIGKILL);
-        Reap();
-    }
-    int Reap() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        close(to_);
-        close(from_);
-        return status;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-};
 
 std::string IntegrityCheck(const std::string& path) {
     sqlite3* db = nullptr;
@@ -96,7 +42,7 @@ long long ToLong(const std::string& s) {
 }
 
 TEST(KillRecovery, SaveSurvivesThirtyKillsWhileTheCatRuns) {
-    const std::string exe = std::string(ZT_BUILD_DIR) + "/zoomtail";
+    const std::string exe = zt::test::BuiltProgram("zoomtail");
     ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
     char tmpl[] = "/tmp/zt-kill-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -110,8 +56,8 @@ TEST(KillRecovery, SaveSurvivesThirtyKillsWhileTheCatRuns) {
         if (round > 0) {
             ASSERT_EQ(IntegrityCheck(dir + "/save.db"), "ok") << "round " << round;
         }
-        Child child;
-        ASSERT_TRUE(child.Spawn(exe, dir, round + 1));
+        zt::test::ChildProcess child;
+        ASSERT_TRUE(child.Spawn(exe, {"--headless", "--data-dir", dir, "--seed", std::to_string(round + 1)}));
         const long long gold = ToLong(child.Ask("get int GoldCoin"));
         const long long level = ToLong(child.Ask("get int Level"));
         const long long seenProbe = ToLong(child.Ask("get int Probe"));

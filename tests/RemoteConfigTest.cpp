@@ -22,7 +22,7 @@ std::vector<UnlockFeature> AuthoredRows() {
     return rows;
 }
 
-TEST(UnlockFeatureTable, AuthoredRowsLoadWithTheGentleFirstFlow) {
+TEST(RemoteConfigUnlockTable, AuthoredRowsLoadWithTheGentleFirstFlow) {
     const auto rows = AuthoredRows();
     ASSERT_GE(rows.size(), 3u);
     const UnlockFeature& r = rows[0];
@@ -34,7 +34,7 @@ TEST(UnlockFeatureTable, AuthoredRowsLoadWithTheGentleFirstFlow) {
     EXPECT_EQ(r.PVE_Hurdle_Unlock, 9);
 }
 
-TEST(UnlockFeatureTable, AuthoringSlipsFailTheLoadAndKeepTheOldRows) {
+TEST(RemoteConfigUnlockTable, AuthoringSlipsFailTheLoadAndKeepTheOldRows) {
     const char* header = "flow,upgrade,collect_shop,pve_sprint,pve_30s,pve_durable,pve_hurdle\n";
     for (const char* body : {"0,2,4,3,5,7\n",          // a column short
                              "0,2,4,3,5,7,x\n",        // not a number
@@ -192,9 +192,9 @@ struct LateCase {
     bool catKept, backgroundKept;
 };
 
-class LateRemoteTest : public RoomFixture, public ::testing::WithParamInterface<LateCase> {};
+class RemoteConfigLateTest : public RoomFixture, public ::testing::WithParamInterface<LateCase> {};
 
-TEST_P(LateRemoteTest, DecisionsCloseOncePlayMovedOn) {
+TEST_P(RemoteConfigLateTest, DecisionsCloseOncePlayMovedOn) {
     const LateCase& c = GetParam();
     for (const auto& [key, value] : c.saved) store.SetInt(key, value);
     const int catBefore = store.GetInt("CurrentCharacter", 0);
@@ -216,7 +216,7 @@ TEST_P(LateRemoteTest, DecisionsCloseOncePlayMovedOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LateRemoteTest,
+    RemoteConfigLate, RemoteConfigLateTest,
     ::testing::Values(LateCase{"fresh player: both still open", {}, false, false},
                       LateCase{"past the first level", {{"Level", 1}}, true, true},
                       LateCase{"second cat granted",

@@ -1,4 +1,5 @@
 #include "content/WindowBar.hpp"
+#include "retention/LevelUpUnlocks.hpp"
 #include "retention/PanelControl.hpp"
 #include "retention/RemoteConfig.hpp"
 #include "tests/RoomFixture.hpp"
@@ -96,6 +97,7 @@ TEST_F(WindowBarTest, AnOpenRowUnlocksEverythingAtLevelOneWithEachNoticeOnce) {
         EXPECT_TRUE(Notice(i)) << i;
         Btn(i)->Child(4)->SetActive(false);
     }
+    for (int tab : {0, 2, 3}) store.SetInt("FirstOpenTabPVE_" + std::to_string(tab), 1);  // no new tabs
     AtLevel(1);
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(Notice(i)) << i;
 }
@@ -206,6 +208,27 @@ TEST_F(WindowBarTest, AlternativeChallengeWindowAndPanelOperations) {
     panel->DestroyMe();
     Frames(1);
     EXPECT_EQ(canvas->Find("OfferPanel"), nullptr);
+}
+
+TEST_F(WindowBarTest, LevelUpGrantsTheSecondCatOnlyWithTheTutorialOffAndRechecksLocks) {
+    Make();
+    struct Case {
+        int tuto, savedLevel;
+        bool granted;
+    };
+    // Gentle flow: the second cat comes at displayed level 2 when the tutorial is off.
+    for (Case c : {Case{1, 1, false}, Case{0, 0, false}, Case{0, 1, true}, Case{0, 5, true}}) {
+        store.SetInt("Second Character Unlock", 0);
+        store.SetInt("Harle Character Unlock", 0);
+        rc->tutoToggle = c.tuto;
+        store.SetInt("Level", c.savedLevel);
+        gm->UpdateDataUI();
+        ApplyLevelUpUnlocks(*gm, bar.control);
+        EXPECT_EQ(store.GetInt("Second Character Unlock", 0), c.granted ? 1 : 0) << c.tuto << "/" << c.savedLevel;
+        EXPECT_EQ(store.GetInt("Harle Character Unlock", 0), c.granted ? 1 : 0);
+        EXPECT_EQ(bar.control->level, c.savedLevel + 1);
+        EXPECT_EQ(Locked(1), c.savedLevel + 1 < 2);
+    }
 }
 
 TEST_F(WindowBarTest, LayoutFitsTheCanvas) {

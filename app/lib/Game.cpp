@@ -1,6 +1,7 @@
 #include "app/lib/Game.hpp"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "content/MainScene.hpp"
 #include "core/GameMaster.hpp"
@@ -13,6 +14,8 @@
 #include "platform/localization/Localization.hpp"
 #include "platform/prefs/DataFolder.hpp"
 #include "platform/prefs/SqlitePrefStore.hpp"
+#include "platform/remote_config/FakeRemoteConfigService.hpp"
+#include "platform/remote_config/HttpRemoteConfigService.hpp"
 
 namespace zt {
 
@@ -73,6 +76,24 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
     e.Provide<Localization>(g->localization_.get());
     e.Provide<UrlOpener>(g->urlOpener_.get());
     e.Provide<StoreSettings>(&g->storeSettings_);
+    // Completions of the remote configuration come back through the main-thread queue.
+    auto poster = [eng = &e](std::function<void()> fn) { eng->Post(std::move(fn)); };
+    const char* url = std::getenv("ZOOMTAIL_REMOTE_CONFIG_URL");
+    const bool haveUrl = url && *url;
+    if (options.headless && !haveUrl) {
+        // A script sets the parameters itself (`remote NAME VALUE`).
+        auto fake = std::make_unique<FakeRemoteConfigService>(poster);
+        // The fake reports fetch times on the game's own clock.
+        constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+        fake->SetNowMs((g->clock_->LocalTicks() - kUnixEpochTicks) / 10'000);
+        g->remoteConfig_ = std::move(fake);
+    } else {
+        HttpRemoteConfigOptions http;
+        http.url = haveUrl ? url : "";  // unset: offline, every fetch fails as with no network
+        http.log = [](const std::string& line) { Log(line); };
+        g->remoteConfig_ = std::make_unique<HttpRemoteConfigService>(poster, std::move(http));
+    }
+    e.Provide<RemoteConfigService>(g->remoteConfig_.get());
     PrefStore* store = g->store_.get();
     e.AddEndOfFrameHook([store] { store->EndFrame(); });
     const GameContent* content = &g->content_;

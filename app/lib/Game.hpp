@@ -20,6 +20,7 @@ class AnalyticsService;
 class FakeAnalytics;
 class FakeUrlOpener;
 class Localization;
+class RemoteConfigService;
 
 struct GameOptions {
     std::string dataDir;              // empty: the default data folder
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<UrlOpener> urlOpener_;
     FakeUrlOpener* fakeUrlOpener_ = nullptr;
     StoreSettings storeSettings_;
+    std::unique_ptr<RemoteConfigService> remoteConfig_;  // outlives the engine and its queue
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
     bool quit_ = false;

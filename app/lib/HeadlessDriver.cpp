@@ -1,5 +1,7 @@
 #include "app/lib/HeadlessDriver.hpp"
 
+#include "app/lib/RemoteAndWindowCommands.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -81,7 +83,9 @@ void CollectButtons(SceneObject& o, std::vector<Button*>& out) {
 }
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeOptions_(std::move(makeOptions)) {}
+HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeOptions_(std::move(makeOptions)) {
+    AddRemoteAndWindowCommands(*this);
+}
 
 HeadlessDriver::~HeadlessDriver() {
     if (game_) game_->Quit();

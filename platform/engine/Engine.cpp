@@ -88,7 +88,8 @@ void Engine::OnObjectActivated(Component* c) {
 }
 
 void Engine::OnObjectDeactivated(Component* c) {
-    if (!c->enabledCalled_) return;
+    // An earlier hook of the same deactivation may have switched the object back on.
+    if (!c->enabledCalled_ || (c->enabled_ && c->object_->ActiveInHierarchy())) return;
     c->enabledCalled_ = false;
     StopRoutinesOf(c);
     c->OnDisable();

@@ -35,8 +35,8 @@ public:
     SceneObject& Root() { return *root_; }
     SceneObject* CreateRoot(std::string name, RectF rect = {0, 0, 720, 1280});
     SceneObject* FindPath(std::string_view path) const;  // "Canvas/TopBar/Gold"
-    // Removes every scene root and builds a new scene at the end of the frame; called between
-    // frames from the host (not from a hook or an action), at once.
+    // Removes every scene root and builds the new scene at the end of the frame. Called by the
+    // host between frames, outside any hook or action, it does so at once.
     void LoadScene(std::string name, std::function<void(Engine&)> builder);
     const std::string& SceneName() const { return sceneName_; }
 

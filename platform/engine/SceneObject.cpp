@@ -21,13 +21,13 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
     activeSelf_ = active;
-    if (!parentActive || destroyPending_) return;
+    if (!parentActive) return;
     Engine::CallScope scope(*engine_);
     PropagateActive(active);
 }
 
 void SceneObject::PropagateActive(bool nowActive) {
-    // Index loops: a hook may add children or components while we walk.
+    // Components by index: a hook may add some while we walk (only ever at the end).
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (nowActive)
@@ -35,9 +35,15 @@ void SceneObject::PropagateActive(bool nowActive) {
         else
             engine_->OnObjectDeactivated(c);
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        SceneObject* ch = children_[i].get();
-        if (ch->activeSelf_) ch->PropagateActive(nowActive);
+    // Children from a snapshot: a hook may reorder them (a window brought to the front when
+    // shown), which would make an index walk skip one and visit another twice. Inactive ones
+    // are walked too: a hook may have switched one off while this object was already off,
+    // which runs no hooks of its own; the engine's checks skip what needs no change.
+    std::vector<Ref<SceneObject>> kids(children_.size());
+    for (size_t i = 0; i < children_.size(); ++i) kids[i] = children_[i].get();
+    for (const Ref<SceneObject>& r : kids) {
+        SceneObject* ch = r.Get();
+        if (ch && ch->parent_ == this) ch->PropagateActive(nowActive);
     }
 }
 

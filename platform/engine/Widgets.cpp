@@ -21,7 +21,8 @@ void Text::Draw(DrawList& out, const RectF& rect, float alpha) {
 
 void Image::Draw(DrawList& out, const RectF& rect, float alpha) {
     RectF r = rect;
-    const float f = std::clamp(fillAmount, 0.0f, 1.0f);
+    // A fill computed from a zero total (NaN) shows as empty rather than as a rectangle of NaNs.
+    const float f = fillAmount >= 0.0f ? std::min(fillAmount, 1.0f) : 0.0f;
     if (fillMethod == Fill::Horizontal) r.w *= f;
     if (fillMethod == Fill::Vertical) {
         r.y += r.h * (1 - f);
@@ -39,8 +40,8 @@ void Button::Bind(Component* target, std::string operation, BindArg arg) {
 }
 
 void Button::Click() {
-    // Copies: an action may rebind or remove this button (removal is deferred, and a scene load
-    // asked for by the action waits for the scope to end).
+    // Copies: an action may rebind or remove this button. Removal is deferred, and so is a scene
+    // load the action asks for, even between frames: the button lives until its action ends.
     Engine::CallScope scope(engine());
     const auto bindings = onClick;
     const auto calls = listeners;

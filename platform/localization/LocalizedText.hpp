@@ -3,6 +3,7 @@
 // localization package refreshes (a language switch). Once it has been shown it follows
 // every switch, hidden or not, so a label that reappears never shows the old language.
 // The text is the term's translation followed by `suffix` (a number, a version).
+// The package must outlive the scene's labels (the game owns both in that order).
 #include <string>
 
 #include "platform/engine/Component.hpp"
