@@ -6,14 +6,7 @@
 
 namespace zt {
 
-AudioControl* AudioControl::myInstance(Engine& engine) {
-    static Ref<AudioControl> cached;
-    AudioControl* a = cached.Get();
-    if (a && &a->engine() == &engine && !a->gameObject().IsDestroyed()) return a;
-    a = engine.FindComponent<AudioControl>();
-    cached = a;
-    return a;
-}
+AudioControl* AudioControl::myInstance(Engine& engine) { return CachedInstance<AudioControl>(engine); }
 
 AudioBackend* AudioControl::Backend() const { return engine().Service<AudioBackend>(); }
 

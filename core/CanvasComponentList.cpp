@@ -28,14 +28,7 @@ Vec2 CentreOf(const SceneObject& o) {
 }
 }  // namespace
 
-CanvasComponentList* CanvasComponentList::myInstance(Engine& engine) {
-    static Ref<CanvasComponentList> cached;
-    CanvasComponentList* hub = cached.Get();
-    if (hub && &hub->engine() == &engine && !hub->gameObject().IsDestroyed()) return hub;
-    hub = engine.FindComponent<CanvasComponentList>();
-    cached = hub;
-    return hub;
-}
+CanvasComponentList* CanvasComponentList::myInstance(Engine& engine) { return CachedInstance<CanvasComponentList>(engine); }
 
 void CanvasComponentList::Start() {
     Repeat(0.0f, 1.0f, [this] { CheckNoticeAll(); });

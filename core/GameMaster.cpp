@@ -18,14 +18,7 @@
 
 namespace zt {
 
-GameMaster* GameMaster::myInstance(Engine& engine) {
-    static Ref<GameMaster> cached;
-    GameMaster* gm = cached.Get();
-    if (gm && &gm->engine() == &engine && !gm->gameObject().IsDestroyed()) return gm;
-    gm = engine.FindComponent<GameMaster>();
-    cached = gm;
-    return gm;
-}
+GameMaster* GameMaster::myInstance(Engine& engine) { return CachedInstance<GameMaster>(engine); }
 
 PrefStore& GameMaster::Prefs() const { return *engine().Service<PrefStore>(); }
 

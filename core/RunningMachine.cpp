@@ -1,6 +1,7 @@
 #include "core/RunningMachine.hpp"
 
-#include <charconv>
+#include "core/CsvFields.hpp"
+
 #include <sstream>
 
 namespace zt {
@@ -12,27 +13,6 @@ const RunningMachineStat* RunningMachine::Row(int index) const {
     return &runningData[static_cast<size_t>(index)];
 }
 
-namespace {
-std::vector<std::string> SplitCsv(const std::string& line) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char ch : line) {
-        if (ch == ',') {
-            out.push_back(cur);
-            cur.clear();
-        } else if (ch != '\r') {
-            cur += ch;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
-template <typename T>
-bool ParseNum(const std::string& s, T& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
-}
-}  // namespace
 
 bool LoadRunningMachine(const std::string& csvText, RunningMachine& out, std::string* error) {
     std::istringstream in(csvText);
@@ -42,10 +22,10 @@ bool LoadRunningMachine(const std::string& csvText, RunningMachine& out, std::st
     while (std::getline(in, line)) {
         ++lineNo;
         if (lineNo == 1 || line.empty() || line[0] == '#') continue;
-        auto f = SplitCsv(line);
+        auto f = SplitCsvFields(line);
         RunningMachineStat row;
-        if (f.size() != 4 || !ParseNum(f[1], row.meterMax) || !ParseNum(f[2], row.goldReward) ||
-            !ParseNum(f[3], row.expReward) || row.meterMax <= 0) {
+        if (f.size() != 4 || !ParseCsvNumber(f[1], row.meterMax) || !ParseCsvNumber(f[2], row.goldReward) ||
+            !ParseCsvNumber(f[3], row.expReward) || row.meterMax <= 0) {
             if (error) *error = "lap table line " + std::to_string(lineNo) + " is not name,meterMax,gold,exp";
             return false;
         }

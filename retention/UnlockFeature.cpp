@@ -1,29 +1,10 @@
 #include "retention/UnlockFeature.hpp"
 
-#include <charconv>
+#include "core/CsvFields.hpp"
+
 #include <sstream>
 
 namespace zt {
-namespace {
-std::vector<std::string> SplitCsv(const std::string& line) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char ch : line) {
-        if (ch == ',') {
-            out.push_back(cur);
-            cur.clear();
-        } else if (ch != '\r' && ch != ' ') {
-            cur += ch;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
-bool ParseInt(const std::string& s, int32_t& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && r.ec == std::errc{} && r.ptr == s.data() + s.size();
-}
-}  // namespace
 
 bool LoadUnlockFeatures(const std::string& csvText, std::vector<UnlockFeature>& out, std::string* error) {
     std::istringstream in(csvText);
@@ -38,11 +19,11 @@ bool LoadUnlockFeatures(const std::string& csvText, std::vector<UnlockFeature>& 
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (lineNo == 1 || line.empty() || line[0] == '#') continue;
-        auto f = SplitCsv(line);
+        auto f = SplitCsvFields(line);
         int32_t v[7];
         if (f.size() != 7) return fail("expected 7 columns");
         for (size_t i = 0; i < 7; ++i)
-            if (!ParseInt(f[i], v[i])) return fail("column " + std::to_string(i + 1) + " is not a whole number");
+            if (!ParseCsvNumber(f[i], v[i])) return fail("column " + std::to_string(i + 1) + " is not a whole number");
         if (v[0] != static_cast<int32_t>(rows.size()))
             return fail("flow " + std::to_string(v[0]) + " out of order, expected " + std::to_string(rows.size()));
         rows.push_back(UnlockFeature{v[1], v[2], v[3], v[4], v[5], v[6]});

@@ -174,4 +174,16 @@ private:
     std::string pendingSceneName_;
 };
 
+// The instance accessors of the game's shared components: the cached instance while it
+// lives in this engine, otherwise the newest live one, found once and cached.
+template <typename T>
+T* CachedInstance(Engine& engine) {
+    static Ref<T> cached;
+    T* t = cached.Get();
+    if (t && &t->engine() == &engine && !t->gameObject().IsDestroyed()) return t;
+    t = engine.FindComponent<T>();
+    cached = t;
+    return t;
+}
+
 }  // namespace zt
