@@ -7,6 +7,10 @@
 
 namespace zt {
 
+void AutorunControl::OnEnable() {
+    if (autorunToggle && !IsRunning(autorunCor)) autorunCor = StartRoutine(AutoRun());
+}
+
 void AutorunControl::AutorunClick() { AutoRunTurnOn(!autorunToggle); }
 
 void AutorunControl::AutoRunTurnOn(bool isTurnOn) {
@@ -20,7 +24,8 @@ void AutorunControl::AutoRunTurnOn(bool isTurnOn) {
         return;
     }
     if (img) img->color = autorunColorOn;
-    autorunCor = StartRoutine(AutoRun());
+    // While the button is hidden, OnEnable starts the tapping once it shows again.
+    if (ActiveAndEnabled()) autorunCor = StartRoutine(AutoRun());
 }
 
 Routine AutorunControl::AutoRun() {

@@ -15,6 +15,8 @@ public:
     Color autorunColorOn{120, 220, 120};
     Color autorunColorOff{255, 255, 255};
 
+    // Hiding the button ends its routines; shown again while on, the tapping resumes.
+    void OnEnable() override;
     void AutorunClick();
     void AutoRunTurnOn(bool isTurnOn);
     Routine AutoRun();

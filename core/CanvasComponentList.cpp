@@ -54,12 +54,14 @@ Routine CanvasComponentList::RemoveAfter(Ref<SceneObject> target, float seconds)
     if (SceneObject* o = target.Get()) o->Destroy();
 }
 
-void CanvasComponentList::CallReceiveDiamondFX() { SpawnAt(diamondReceiveFX, touchPosition); }
+Vec2 CanvasComponentList::TouchPosition() const { return engine().input().LastPointerPosition(); }
+
+void CanvasComponentList::CallReceiveDiamondFX() { SpawnAt(diamondReceiveFX, TouchPosition()); }
 void CanvasComponentList::CallReceiveDiamondFX(Vec2 pos) { SpawnAt(diamondReceiveFX, pos); }
-void CanvasComponentList::CallReceiveGoldFX() { SpawnAt(goldReceiveFX, touchPosition); }
+void CanvasComponentList::CallReceiveGoldFX() { SpawnAt(goldReceiveFX, TouchPosition()); }
 
 void CanvasComponentList::CallTouchFX() {
-    if (SceneObject* o = SpawnAt(twinkleFX, touchPosition)) StartRoutine(RemoveAfter(o, 2.0f));
+    if (SceneObject* o = SpawnAt(twinkleFX, TouchPosition())) StartRoutine(RemoveAfter(o, 2.0f));
 }
 
 void CanvasComponentList::CallReceiveAfterRunFX() {

@@ -43,9 +43,6 @@ public:
     std::vector<Color> tier;
     std::vector<Ref<SceneObject>> dailyWindow;
 
-    // Where the last touch was, in canvas units; the host's pointer reaches the hub here.
-    Vec2 touchPosition{360, 640};
-
     void Start() override;
 
     void CallReceiveDiamondFX();
@@ -68,6 +65,10 @@ public:
         b.Field("diamondIcon", &CanvasComponentList::diamondIcon);
         b.Field("goldIcon", &CanvasComponentList::goldIcon);
         b.Field("expIcon", &CanvasComponentList::expIcon);
+        b.Field("roomSceneUI", &CanvasComponentList::roomSceneUI);
+        b.Field("timeRunningUI", &CanvasComponentList::timeRunningUI);
+        b.Field("theRoomScene", &CanvasComponentList::theRoomScene);
+        b.Field("timerRunScene", &CanvasComponentList::timerRunScene);
         b.Field("currentSettingUI", &CanvasComponentList::currentSettingUI);
         b.Field("levelUpFX", &CanvasComponentList::levelUpFX);
         b.Field("weeklyNotice", &CanvasComponentList::weeklyNotice);
@@ -85,6 +86,8 @@ public:
     }
 
 private:
+    // Where the pointer last went down (or the centre of the button last pressed), canvas units.
+    Vec2 TouchPosition() const;
     SceneObject* SpawnAt(const Template& tmpl, Vec2 pos);
     Routine RemoveAfter(Ref<SceneObject> target, float seconds);
 };

@@ -29,6 +29,8 @@ const RunningMachineStat* GameMaster::CurrentLapRow() const {
 
 void GameMaster::Start() {
     GetLastBackground();
+    if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayRoomBGM();
+    // The frame rate and resolution settings join here with the start-up settings.
     modeGame = ModeGame::RunningMachine;
     PrefStore& p = Prefs();
     meterRunCurrent = p.GetFloat("MeterRunCurrent", 0.0f);
@@ -36,7 +38,6 @@ void GameMaster::Start() {
     exp = p.GetInt("Experience", 0);
     level = p.GetInt("Level", 0);
     UpdateDataUI();
-    if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayRoomBGM();
 }
 
 void GameMaster::RunningCount(float value) {
@@ -121,6 +122,9 @@ void GameMaster::AddPrefAValue(const std::string& pref, int value) {
 }
 
 int GameMaster::ExpNeedToLevelUp(int level) {
+    // Levels count from 0; a negative one (a damaged or hand-edited save) needs what level 0
+    // needs, so the requirement never reaches 0 and a reward cannot climb without end.
+    if (level < 0) level = 0;
     // Single precision on purpose: the requirements players see depend on it.
     const float growth = static_cast<float>(std::pow(static_cast<double>(1.15f), static_cast<double>(level)));
     const float need = 250.0f * growth;
@@ -144,7 +148,8 @@ void GameMaster::AutoRunTurnOn(bool isTurnOn) {
 void GameMaster::LevelUpStep() {
     PrefStore& p = Prefs();
     const int leaving = level;
-    exp -= ExpNeedToLevelUp(level);
+    // Saturating: LevelUp is public and may be asked for with a bar that is not full.
+    exp = SatAdd(exp, -ExpNeedToLevelUp(level));
     p.SetInt("Experience", exp);
     level = SatAdd(level, 1);
     CanvasComponentList* hub = CanvasComponentList::myInstance(engine());
@@ -157,7 +162,6 @@ void GameMaster::LevelUpStep() {
     if (hub) hub->ShowLevelUp();
     if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayLevelUpSFX();
     if (AnalysticsControl* a = analystics.Get()) a->FireEvent("Level_Up_" + ZeroPad3(level));
-    Log("level up to " + std::to_string(level));
     if (exp >= ExpNeedToLevelUp(level)) LevelUp();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/device/UrlOpener.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
@@ -20,8 +21,13 @@ void RateUsControl::Rate() {
         const StoreSettings* store = engine().Service<StoreSettings>();
         const StoreSettings fallback;
         const StoreSettings& s = store ? *store : fallback;
-        if (UrlOpener* opener = engine().Service<UrlOpener>()) opener->Open(StoreAppDetailsUrl(s.host, s.appId));
-        engine().Service<PrefStore>()->SetInt("VoteRateUsDone", 1);
+        // Only a store page that did open counts as rated; otherwise the prompt comes back
+        // at the next qualifying level instead of being lost for good.
+        UrlOpener* opener = engine().Service<UrlOpener>();
+        if (opener && opener->Open(StoreAppDetailsUrl(s.host, s.appId)))
+            engine().Service<PrefStore>()->SetInt("VoteRateUsDone", 1);
+        else
+            LogError("the store page could not be opened; the player can rate at a later level");
     }
     if (SceneObject* panel = gameObject().Parent()) panel->Destroy();
 }

@@ -1,6 +1,7 @@
 #include "core/UpgradeControl.hpp"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/AnalysticsControl.hpp"
@@ -36,6 +37,10 @@ void UpgradeControl::OnDisable() {
     if (checkRepeat_) CancelRepeat(checkRepeat_);
     checkRepeat_ = 0;
     StopFollowingLanguage();
+    // Hiding ends the routines that would have removed the purchase effects.
+    for (Ref<SceneObject>& fx : effects_)
+        if (SceneObject* o = fx.Get()) o->Destroy();
+    effects_.clear();
 }
 
 void UpgradeControl::OnDestroy() { StopFollowingLanguage(); }
@@ -63,7 +68,12 @@ float UpgradeControl::GetCost(float level) {
 }
 
 float UpgradeControl::GetCost(float level, float buffCost) {
-    const float L = level;
+    // A stored level below 0 or not a number (a hand-edited or imported save) would make
+    // the exponent NaN and the price 0 gold: it prices as no level bought. Likewise the
+    // reduction stays within 0..99 percent, so no price drops below 0.
+    const float L = level >= 0.0f ? level : 0.0f;
+    if (!(buffCost >= 0.0f)) buffCost = 0.0f;
+    if (buffCost > 99.0f) buffCost = 99.0f;
     const bool more = L > 130.0f;
     // The exponent grows ever more slowly than the level; both branches meet at 130.
     const float e = more ? L - 5.909091f * std::sqrt(L) : L - (L / 22.0f) * std::sqrt(L);
@@ -72,8 +82,9 @@ float UpgradeControl::GetCost(float level, float buffCost) {
     Log(std::string(more ? "GetCostMore" : "GetCostLess") + GeneralNumber(L) + ": " + GeneralNumber(b));
     Log("BuffCost:" + GeneralNumber(buffCost));
     Log("ReduceCost:" + GeneralNumber(reduce));
-    // Far up the curve b overflows; infinity minus its share would be NaN and price 0 gold.
-    if (!std::isfinite(b)) return b;
+    // Far up the curve b overflows (and an infinite level gives NaN): either way the price
+    // is out of reach, never NaN, which would truncate to 0 gold.
+    if (!std::isfinite(b)) return std::numeric_limits<float>::infinity();
     return b - reduce;
 }
 
@@ -92,8 +103,10 @@ void UpgradeControl::Refresh() {
     ShowTitles();
 
     if (checkRepeat_) CancelRepeat(checkRepeat_);
+    checkRepeat_ = 0;
     InvokeCheck();
-    checkRepeat_ = Repeat(0.5f, 0.5f, [this] { InvokeCheck(); });
+    // Only while shown: a refresh of a hidden window must not leave the check running.
+    if (ActiveAndEnabled()) checkRepeat_ = Repeat(0.5f, 0.5f, [this] { InvokeCheck(); });
 
     const float speed = player ? player->maxSpeed : 0.0f;
     const float accer = player ? player->acceleration : 0.0f;
@@ -180,6 +193,8 @@ void UpgradeControl::ShowFX(SceneObject* t) {
     if (!t || !partical) return;
     SceneObject* fx = engine().Instantiate(partical, *t);
     fx->SetPosition({0, 0});  // at the panel's own position, as its child
+    std::erase_if(effects_, [](const Ref<SceneObject>& r) { return !r.Get(); });
+    effects_.emplace_back(fx);
     StartRoutine(RemoveAfter(fx, 1.0f));
 }
 

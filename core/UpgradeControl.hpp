@@ -2,6 +2,7 @@
 // The stat-upgrade window: top speed, acceleration and super-run rate for gold, one level
 // per purchase, along an open-ended price curve lowered by the equipment cost reduction.
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Component.hpp"
@@ -68,6 +69,7 @@ private:
     Routine RemoveAfter(Ref<SceneObject> o, float seconds);
     void FollowLanguage();
     void StopFollowingLanguage();
+    std::vector<Ref<SceneObject>> effects_;  // purchase effects still waiting for removal
     int checkRepeat_ = 0;
     int languageListener_ = 0;
     Localization* listeningTo_ = nullptr;

@@ -55,7 +55,8 @@ void ChangeGameFromRemoteConfig::CheckAfterFetch(int background) {
         }
     }
 
-    if (BackgroundDecisionOpen()) {
+    // Backgrounds count from 1; anything lower names none, and is no decision to make.
+    if (background >= 1 && BackgroundDecisionOpen()) {
         if (background != 1) {
             p.SetInt(BackgroundKey(1), 0);
             if (gm)

@@ -5,6 +5,7 @@
 
 #include "core/CanvasComponentList.hpp"
 #include "core/GameMaster.hpp"
+#include "core/SafeMath.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -110,7 +111,8 @@ void RemoteConfig::CheckParameter() {
         p->SetInt("PVE Tutorial Done", 2);
         p->SetInt("TutorialAtStart", 5);
     }
-    if (ChangeGameFromRemoteConfig* cg = changeGame.Get()) cg->CheckAfterFetch(defaultBackground + 1);
+    // Saturating: with no background list to check against, any value gets this far.
+    if (ChangeGameFromRemoteConfig* cg = changeGame.Get()) cg->CheckAfterFetch(SatAdd(defaultBackground, 1));
 }
 
 void RemoteConfig::CheckRanges() {

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "core/AnalysticsControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
@@ -84,6 +86,25 @@ TEST_F(LevelUpTest, RateUsOpensAtShownLevelsFiveAndTenOnlyUntilVoted) {
         EXPECT_EQ(store.GetInt("Level", 0), c.leaving + 1);
         EXPECT_EQ(Count(canvas, "RateUsWindow"), c.opens ? 1 : 0) << "leaving " << c.leaving << " voted " << c.voted;
     }
+}
+
+TEST_F(LevelUpTest, LevelUpAskedForWithAnEmptyBarSaturatesInsteadOfWrapping) {
+    BuildAll();
+    store.SetInt("Experience", INT_MIN + 100);
+    gm->UpdateDataUI();
+    gm->LevelUp();
+    EXPECT_EQ(store.GetInt("Experience", 0), INT_MIN);
+    EXPECT_EQ(store.GetInt("Level", 0), 1);  // a wrapped bar would have climbed on
+    EXPECT_EQ(analytics.TakeEvents(), (std::vector<std::string>{"Level_Up_001"}));
+}
+
+TEST_F(LevelUpTest, ADamagedNegativeLevelClimbsOneLevelPerFirstLevelsWorth) {
+    BuildAll();
+    store.SetInt("Level", -1000000);
+    gm->UpdateDataUI();
+    gm->RewardFixed(0, 300);
+    EXPECT_EQ(store.GetInt("Level", 0), -999999);
+    EXPECT_EQ(store.GetInt("Experience", 0), 50);
 }
 
 TEST_F(LevelUpTest, AdRewardEventsStopAfterRemoveAdsButPlainEventsGoOn) {

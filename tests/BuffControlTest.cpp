@@ -123,5 +123,30 @@ TEST_F(BuffControlAutorunTest, SwitchingOnTwiceLeavesOneSequence) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(taps[static_cast<size_t>(i)] - t1, 0.4 * i, 1.5 / 60) << i;
 }
 
+TEST_F(BuffControlAutorunTest, TappingResumesWhenTheHiddenButtonShowsAgain) {
+    // Hiding the room's interface ends the button's routines; autorun is still on.
+    struct Case {
+        const char* what;
+        bool onBeforeHiding;
+    };
+    for (Case c : {Case{"switched on, then hidden", true}, Case{"switched on while hidden", false}}) {
+        SCOPED_TRACE(c.what);
+        autorun->AutoRunTurnOn(false);
+        if (c.onBeforeHiding) autorun->AutoRunTurnOn(true);
+        button->gameObject().SetActive(false);
+        if (!c.onBeforeHiding) autorun->AutoRunTurnOn(true);
+        taps.clear();
+        Run(30);
+        EXPECT_TRUE(taps.empty());
+        button->gameObject().SetActive(true);
+        const double t1 = engine.time().time;
+        Record();
+        Run(30);
+        ASSERT_EQ(taps.size(), 2u);
+        EXPECT_NEAR(taps[0] - t1, 0.0, 1.5 / 60);
+        EXPECT_NEAR(taps[1] - t1, 0.4, 1.5 / 60);
+    }
+}
+
 }  // namespace
 }  // namespace zt::test

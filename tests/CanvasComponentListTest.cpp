@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "core/CanvasComponentList.hpp"
 #include "core/DiamondFlying.hpp"
@@ -71,6 +72,49 @@ TEST_F(HubTest, OpeningSettingsTwiceLeavesOneWindowAndClosingRemovesIt) {
     Frames(1);
     EXPECT_EQ(LiveChildren(*canvas, "SettingWindow"), 0);
     EXPECT_EQ(hub->currentSettingUI.Get(), nullptr);
+}
+
+TEST_F(HubTest, BurstsAndSparkleLandWhereThePointerLastWentDown) {
+    BuildHub();
+    hub->diamondReceiveFX = {"Diamonds", [](SceneObject&) {}};
+    hub->goldReceiveFX = {"Gold", [](SceneObject&) {}};
+    hub->twinkleFX = {"Twinkle", [](SceneObject&) {}};
+    Button* shopButton = canvas->AddChild("ShopButton", {500, 900, 100, 40})->AddComponent<Button>();
+    struct Case {
+        const char* what;
+        std::function<void()> touch;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {"no touch yet", [] {}, {360, 640}},
+        {"finger down", [&] { engine.input().PointerDown({100, 200}); }, {100, 200}},
+        {"button pressed by the driver", [&] { ASSERT_TRUE(engine.Press(*shopButton)); }, {550, 920}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.touch();
+        Frames(1);
+        hub->CallReceiveDiamondFX();
+        hub->CallReceiveGoldFX();
+        hub->CallTouchFX();
+        for (const char* name : {"Diamonds", "Gold", "Twinkle"}) {
+            SceneObject* o = canvas->Find(name);
+            ASSERT_NE(o, nullptr) << name;
+            EXPECT_EQ(o->Position(), c.at) << name;
+            o->Destroy();
+        }
+        Frames(1);
+    }
+    // At a given point, and the sparkle alone goes by itself after two seconds.
+    hub->CallReceiveDiamondFX(Vec2{40, 1000});
+    hub->CallTouchFX();
+    EXPECT_EQ(canvas->Find("Diamonds")->Position(), (Vec2{40, 1000}));
+    Ref<SceneObject> sparkle(canvas->Find("Twinkle"));
+    Frames(114);
+    EXPECT_TRUE(sparkle);
+    Frames(12);
+    EXPECT_FALSE(sparkle);
+    EXPECT_NE(canvas->Find("Diamonds"), nullptr);
 }
 
 TEST_F(HubTest, SevenDayDotShowsUntilARewardIsClaimedOnTheSameCalendarDate) {

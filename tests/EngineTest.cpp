@@ -934,6 +934,37 @@ TEST_F(EngineInputTest, RefusedPressesDoNothing) {
     (void)lower;
 }
 
+TEST_F(EngineInputTest, LastPointerPositionFollowsPressesTakenByTheEngine) {
+    auto at = [this] { return engine.input().LastPointerPosition(); };
+    EXPECT_EQ(at(), (Vec2{360, 640}));  // nothing pressed yet: the canvas centre
+    Button* tapArea = MakeButton(canvas, "TapArea", {0, 0, 720, 400});
+    tapArea->actOnPress = true;
+    // The position is there for the action that the press itself runs.
+    Vec2 seenByAction{};
+    tapArea->listeners.push_back([&] { seenByAction = at(); });
+
+    engine.input().PointerDown({30, 70});
+    EXPECT_EQ(at(), (Vec2{360, 640}));  // reported but not yet taken
+    Step();
+    EXPECT_EQ(at(), (Vec2{30, 70}));
+    EXPECT_EQ(seenByAction, (Vec2{30, 70}));
+    Up({500, 90});  // a release does not move it
+    EXPECT_EQ(at(), (Vec2{30, 70}));
+    Down({600, 1200});  // over nothing: still a touch
+    EXPECT_EQ(at(), (Vec2{600, 1200}));
+
+    // A driven press lands in the middle of the button, in canvas units.
+    SceneObject* panel = canvas->AddChild("Panel", {100, 500, 400, 400});
+    Button* ok = MakeButton(panel, "Ok", {20, 40, 100, 60});
+    ASSERT_TRUE(engine.Press(*ok));
+    EXPECT_EQ(at(), (Vec2{170, 570}));
+    // A refused press is no touch.
+    ok->interactable = false;
+    EXPECT_FALSE(engine.Press(*ok));
+    EXPECT_EQ(at(), (Vec2{170, 570}));
+    Take();
+}
+
 TEST_F(EngineInputTest, PressRefusesWhatAPlayerCouldNotPress) {
     struct Case {
         const char* what;

@@ -68,6 +68,15 @@ TEST_F(RateUsTest, FiveStarsAsAuthoredOpenTheStorePageOnceAndStopFurtherPanels) 
     EXPECT_FALSE(window);
 }
 
+TEST_F(RateUsTest, AStorePageThatCannotOpenLeavesThePromptForLater) {
+    opener.succeeds = false;
+    rate->Rate();
+    engine.Step(1 / 60.0f);
+    EXPECT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(store.GetInt("VoteRateUsDone", 0), 0);
+    EXPECT_FALSE(window);
+}
+
 TEST(StoreUrlTest, IdentifierStaysOneQueryValue) {
     EXPECT_EQ(StoreAppDetailsUrl("h", "com.a-b_c~d"), "https://h/store/apps/details?id=com.a-b_c~d");
     EXPECT_EQ(StoreAppDetailsUrl("h", "x y&z=1;$(rm)"), "https://h/store/apps/details?id=x%20y%26z%3D1%3B%24%28rm%29");

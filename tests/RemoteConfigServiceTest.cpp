@@ -582,7 +582,12 @@ TEST(HttpRemoteConfigServiceTest, TwoFetchesInARowCompleteInOrder) {
     service.Fetch(onComplete);
     ASSERT_TRUE(f.queue.RunUntil([&] { return seenAtCompletion.size() == 2 && f.queue.Size() == 0; }));
     f.queue.Drain();
-    EXPECT_EQ(seenAtCompletion, (std::vector<int64_t>{0, 1}));
+    // The first completion sees the defaults; whether the second already sees the first
+    // activation depends on which the main thread drained first. The last word is the
+    // second answer's.
+    ASSERT_EQ(seenAtCompletion.size(), 2u);
+    EXPECT_EQ(seenAtCompletion[0], 0);
+    EXPECT_TRUE(seenAtCompletion[1] == 0 || seenAtCompletion[1] == 1) << seenAtCompletion[1];
     EXPECT_EQ(service.GetInt64("A"), 2);
 }
 

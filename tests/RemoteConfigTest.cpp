@@ -252,6 +252,35 @@ TEST_F(RemoteConfigTest, OutOfRangeValuesFallBackToZeroAndAreLogged) {
     EXPECT_TRUE(Logged("remote DailyType -3 has no daily window; using 0"));
 }
 
+using RemoteBackgroundLimitsTest = RoomFixture;
+
+TEST_F(RemoteBackgroundLimitsTest, NumbersBelowOneDecideNothingAndTheLargestDoesNotWrap) {
+    RemoteConfig* rc = nullptr;
+    ChangeGameFromRemoteConfig* cg = nullptr;
+    BuildRoom([&] {
+        SceneObject* o = engine.CreateRoot("Remote");
+        rc = o->AddComponent<RemoteConfig>();
+        cg = o->AddComponent<ChangeGameFromRemoteConfig>();
+        rc->changeGame = cg;
+    });
+    // No background number below 1 exists: nothing is owned, shown or decided.
+    for (int background : {0, -1, INT32_MIN}) {
+        cg->CheckAfterFetch(background);
+        EXPECT_EQ(store.GetInt("FirstDecideBackgroundFromRemote", -1), -1) << background;
+        EXPECT_EQ(store.GetInt("Background_Background 1", -1), -1) << background;
+        EXPECT_EQ(store.GetInt("LastBackground", -1), -1) << background;
+    }
+    // With no background list to check against, the largest index still converts without
+    // wrapping (the sanitizer build stops on a wrap).
+    gm->backgroundSet.clear();
+    FakeRemoteConfigService service{[](std::function<void()> fn) { fn(); }};
+    service.SetDefaults({{"Default_Background", INT32_MAX}});
+    engine.Provide<RemoteConfigService>(&service);
+    rc->CheckParameter();
+    EXPECT_EQ(rc->defaultBackground, INT32_MAX);
+    EXPECT_EQ(store.GetInt("Background_Background 2147483647", -1), 1);
+}
+
 TEST_F(RemoteConfigTest, ThrottledAndPendingFetchesAreLoggedAndStillApply) {
     service.SetNowMs(1'000);
     service.SetThrottledUntil(61'000);

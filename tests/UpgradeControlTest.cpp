@@ -1,4 +1,5 @@
 #include <climits>
+#include <limits>
 
 #include "content/UpgradeWindow.hpp"
 #include "core/SafeMath.hpp"
@@ -39,6 +40,21 @@ TEST(UpgradePrice, BranchesMeetAt130AndHugeLevelsSaturate) {
     EXPECT_LT(above / below, 1.1f);  // the exponent grows by less than one level
     EXPECT_EQ(SpeedPrice(1e6f), INT_MAX);
     EXPECT_EQ(CritPrice(1e6f), INT_MAX);
+}
+
+TEST(UpgradePrice, BadLevelsAndReductionsNeverPriceBelowTheirRule) {
+    // Out-of-rule inputs (a hand-edited save, a broken reduction) must not make a level free.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        float level, buffCost;
+        int speed;
+    };
+    for (Row r : {Row{-1, 0, 100}, Row{-1e9f, 0, 100}, Row{nan, 0, 100}, Row{inf, 0, INT_MAX}, Row{inf, 50, INT_MAX},
+                  Row{0, nan, 100}, Row{0, -20, 100}, Row{10, 150, SpeedPrice(10, 99)}}) {
+        EXPECT_EQ(SpeedPrice(r.level, r.buffCost), r.speed) << r.level << " / " << r.buffCost;
+    }
+    EXPECT_GE(SpeedPrice(10, 99), 0);
 }
 
 TEST(UpgradePrice, WritesThreeDiagnosticLines) {
@@ -144,6 +160,44 @@ TEST_F(UpgradeWindowTest, ShortGoldOnlyShowsTheWarning) {
     EXPECT_FALSE(store.Contains("StatUpgradeCount"));
     EXPECT_EQ(up->speedCostValue, 100);
     EXPECT_TRUE(analytics.TakeEvents().empty());
+}
+
+TEST_F(UpgradeWindowTest, CorruptStoredLevelsAreNotFree) {
+    for (float bad : {-3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        store.SetFloat("MaxSpeed Bonus", bad);
+        store.SetFloat("CritRate Bonus", bad);
+        if (!up) Open(0);
+        up->Refresh();
+        EXPECT_EQ(up->speedCostValue, 100) << bad;
+        EXPECT_EQ(up->critCostValue, 200) << bad;
+        ASSERT_TRUE(engine.Press(*up->speedButton.Get()));
+        EXPECT_EQ(store.GetInt("GoldCoin", -1), 0) << bad;
+        EXPECT_FALSE(store.Contains("StatUpgradeCount")) << bad;
+    }
+    EXPECT_EQ(WarningCount(), 2);
+}
+
+TEST_F(UpgradeWindowTest, HidingEndsTheChecksAndTheEffects) {
+    Open(100);
+    ASSERT_TRUE(engine.Press(*up->speedButton.Get()));
+    SceneObject* panel = up->speedButton->gameObject().Parent();
+    ASSERT_NE(panel->Find("UpgradeFx"), nullptr);
+    Frames(10);
+    window->SetActive(false);  // before the effect's second is up
+    Frames(1);
+    window->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(panel->Find("UpgradeFx"), nullptr);
+
+    // A purchase on a hidden window (a bound operation run by a tool) starts no check.
+    store.SetInt("GoldCoin", 500);
+    up->Refresh();
+    window->SetActive(false);
+    up->UpgradeAcceleration();
+    EXPECT_TRUE(IsAfford(up->speedButton));
+    store.SetInt("GoldCoin", 0);
+    Frames(60);
+    EXPECT_TRUE(IsAfford(up->speedButton));
 }
 
 TEST_F(UpgradeWindowTest, AffordabilityFollowsGoldEveryHalfSecondWhileShown) {

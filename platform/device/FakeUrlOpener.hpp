@@ -11,9 +11,10 @@ class FakeUrlOpener : public UrlOpener {
 public:
     bool Open(const std::string& url) override {
         opened.push_back(url);
-        return true;
+        return succeeds;
     }
     std::vector<std::string> opened;
+    bool succeeds = true;  // false: as if no browser could be started
 };
 
 }  // namespace zt

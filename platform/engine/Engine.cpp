@@ -150,6 +150,7 @@ void Engine::RunQueue() {
 void Engine::RunInput() {
     for (const PointerEvent& ev : input_.TakePending()) {
         if (ev.type == PointerEvent::Type::Down) {
+            input_.SetLastPointerPosition(ev.position);
             Button* b = HitTest(ev.position);
             pressed_.Reset();
             if (!b) continue;
@@ -407,6 +408,9 @@ bool Engine::Press(Button& button) {
         const CanvasGroup* g = o->GetComponent<CanvasGroup>();
         if (g && (!g->interactable || !g->blocksRaycasts)) return false;
     }
+    // A driven press lands where a finger would: the middle of the button.
+    const RectF r = button.gameObject().WorldRect();
+    input_.SetLastPointerPosition({r.x + r.w / 2, r.y + r.h / 2});
     button.Click();
     return true;
 }

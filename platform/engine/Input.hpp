@@ -19,6 +19,10 @@ public:
     void PointerUp(Vec2 p) { pending_.push_back({PointerEvent::Type::Up, p}); }
     void SetKey(Key k, bool down) { keys_[static_cast<int>(k)] = down; }
     bool GetKey(Key k) const { return keys_[static_cast<int>(k)]; }
+    // Where the pointer last went down, in canvas pixels; the canvas centre until the first
+    // press. Set by the engine as it takes each press, so effects "at the touch" land there.
+    Vec2 LastPointerPosition() const { return lastPointer_; }
+    void SetLastPointerPosition(Vec2 p) { lastPointer_ = p; }
     std::vector<PointerEvent> TakePending() {
         std::vector<PointerEvent> out;
         out.swap(pending_);
@@ -28,6 +32,7 @@ public:
 private:
     std::vector<PointerEvent> pending_;
     bool keys_[static_cast<int>(Key::Count)] = {};
+    Vec2 lastPointer_{360, 640};
 };
 
 }  // namespace zt
