@@ -66,6 +66,7 @@ SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject& parent) {
 void Engine::OnComponentAttached(Component* c) {
     c->serial_ = nextSerial_++;
     components_.emplace_back(c);
+    unstarted_.emplace_back(c);
     if (Building()) {
         c->pendingBuild_ = true;
         buildPending_.emplace_back(c);
@@ -167,14 +168,22 @@ void Engine::RunInput() {
 }
 
 void Engine::RunStarts() {
-    const size_t n = components_.size();
+    // Only components not started yet are looked at; they keep their creation order.
+    const size_t n = unstarted_.size();
+    bool startedAny = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].Get();
+        Component* c = unstarted_[i].Get();
         if (c && !c->started_ && c->awoken_ && c->ActiveAndEnabled()) {
             c->started_ = true;
+            startedAny = true;
             c->Start();
         }
     }
+    if (startedAny || n > 0)
+        std::erase_if(unstarted_, [](const Ref<Component>& r) {
+            const Component* c = r.Get();
+            return !c || c->started_;
+        });
 }
 
 void Engine::RunUpdates() {
@@ -367,6 +376,7 @@ void Engine::DestroyObjectNow(SceneObject* o) {
         }
     }
     SceneObject* parent = o->parent_;
+    removedAny_ = true;
     if (!parent) return;
     auto& siblings = parent->children_;
     for (size_t i = 0; i < siblings.size(); ++i) {
@@ -394,7 +404,10 @@ void Engine::FlushDestroys() {
             Build([&] { builder(*this); });
         }
     }
-    std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+    if (removedAny_) {
+        std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+        removedAny_ = false;
+    }
     --callDepth_;
 }
 

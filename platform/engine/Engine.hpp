@@ -154,6 +154,8 @@ private:
     Input input_;
     Ref<Button> pressed_;
     std::vector<Ref<Component>> components_;
+    std::vector<Ref<Component>> unstarted_;  // created, Start not run yet
+    bool removedAny_ = false;                // components_ holds unset entries to drop
     uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     uint64_t nextRoutineId_ = 1;

@@ -14,9 +14,22 @@ public:
     Tracked& operator=(const Tracked&) = delete;
     uint32_t TrackIndex() const { return index_; }
     uint32_t TrackGeneration() const { return generation_; }
-    static Tracked* Lookup(uint32_t index, uint32_t generation);
+    // Hot: every weak reference read goes through here.
+    static Tracked* Lookup(uint32_t index, uint32_t generation) {
+        if (index == 0 || index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[index];
+        return s.generation == generation ? s.target : nullptr;
+    }
 
 private:
+    struct Slot {
+        Tracked* target = nullptr;
+        uint32_t generation = 1;
+    };
+    // Constant-initialised (no guard on each read); slot 0 is never handed out.
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<uint32_t> free_;
+
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };
