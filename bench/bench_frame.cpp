@@ -1,25 +1,16 @@
 // Main-thread cost of one frame of the room while the cat runs (render excluded), on the
 // real SQLite store, and how fast a headless run fast-forwards.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
+#include <cstdlib>
 
-#include "app/lib/Game.hpp"
-#include "core/GameMaster.hpp"
-#include "core/PlayerController.hpp"
+#include "bench/BenchGame.hpp"
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char t[] = "/tmp/zt-bench-XXXXXX";
-        path = mkdtemp(t);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using zt::bench::KeepRunning;
+using zt::bench::TempDir;
 
 std::unique_ptr<zt::Game> MakeGame(const std::string& dir) {
     zt::GameOptions o;
@@ -31,11 +22,6 @@ std::unique_ptr<zt::Game> MakeGame(const std::string& dir) {
     if (!g) std::abort();
     for (int i = 0; i < 120; ++i) g->Step();  // past the walk-in
     return g;
-}
-
-void KeepRunning(zt::Game& g, long frame) {
-    if (frame % 20 == 0)
-        if (auto* gm = zt::GameMaster::myInstance(g.engine()); gm && gm->player) gm->player->AddSpeed();
 }
 
 void BM_RoomFrame(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -53,22 +54,33 @@ std::map<std::string, std::string> SampleSave() {
     return keys;
 }
 
-void SeedStore(zt::SqlitePrefStore& store) {
-    for (const auto& [key, value] : SampleSave()) store.SetInt(key, std::stoi(value));
-    store.EndFrame();
-    store.WaitUntilCommitted(store.HandedGeneration(), std::chrono::seconds(10));
+// Without its folder a benchmark would write next to the root: it is skipped instead.
+bool HaveDir(benchmark::State& state, const BenchDir& dir) {
+    if (dir.Path().empty()) state.SkipWithError("cannot make the benchmark folder");
+    return !dir.Path().empty();
+}
+
+// Our store in `dir`, holding the sample save on disk; null (the benchmark skipped) if it
+// cannot be made.
+std::unique_ptr<zt::SqlitePrefStore> OpenSeededStore(benchmark::State& state, const BenchDir& dir) {
+    if (!HaveDir(state, dir)) return nullptr;
+    std::string error;
+    auto store = zt::SqlitePrefStore::Open(dir.Path() + "/prefs.db", &error);
+    if (!store) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    for (const auto& [key, value] : SampleSave()) store->SetInt(key, std::stoi(value));
+    store->EndFrame();
+    store->WaitUntilCommitted(store->HandedGeneration(), std::chrono::seconds(10));
+    return store;
 }
 
 // (a) The frame's cost of one write: SetFloat + EndFrame. Commits run meanwhile on the writer.
 void Store_FrameWithOneWrite(benchmark::State& state) {
     BenchDir dir;
-    std::string error;
-    auto store = zt::SqlitePrefStore::Open(dir.Path() + "/prefs.db", &error);
-    if (!store) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    SeedStore(*store);
+    auto store = OpenSeededStore(state, dir);
+    if (!store) return;
     float meters = 0.f;
     for (auto _ : state) {
         meters += 0.25f;
@@ -84,13 +96,8 @@ BENCHMARK(Store_FrameWithOneWrite);
 // writer at its buffer swap, or the thread being preempted).
 void Store_FrameWithOneWriteWorst(benchmark::State& state) {
     BenchDir dir;
-    std::string error;
-    auto store = zt::SqlitePrefStore::Open(dir.Path() + "/prefs.db", &error);
-    if (!store) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    SeedStore(*store);
+    auto store = OpenSeededStore(state, dir);
+    if (!store) return;
     float meters = 0.f;
     double longest = 0;
     for (auto _ : state) {
@@ -112,13 +119,8 @@ BENCHMARK(Store_FrameWithOneWriteWorst)->UseManualTime()->Iterations(200000);
 // commits at once, so that figure is the commit itself.
 void Store_WriteToDiskLatency(benchmark::State& state) {
     BenchDir dir;
-    std::string error;
-    auto store = zt::SqlitePrefStore::Open(dir.Path() + "/prefs.db", &error);
-    if (!store) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    SeedStore(*store);
+    auto store = OpenSeededStore(state, dir);
+    if (!store) return;
     const auto pause = std::chrono::milliseconds(state.range(0));
     float meters = 0.f;
     double longest = 0;
@@ -145,6 +147,7 @@ BENCHMARK(Store_WriteToDiskLatency)->ArgName("idle_ms")->Arg(0)->Arg(60)->UseMan
 // (b) Each write committed on the calling thread: WAL, synchronous=NORMAL, one INSERT OR REPLACE.
 void SqliteAutocommit_PerWrite(benchmark::State& state) {
     BenchDir dir;
+    if (!HaveDir(state, dir)) return;
     const std::string path = dir.Path() + "/plain.db";
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
@@ -186,6 +189,7 @@ BENCHMARK(SqliteAutocommit_PerWrite);
 // (c) A careful JSON save: the whole file to a temp file, fsync, rename, fsync the folder.
 void JsonRewrite_PerWrite(benchmark::State& state) {
     BenchDir dir;
+    if (!HaveDir(state, dir)) return;
     const std::string path = dir.Path() + "/save.json";
     const std::string temp = path + ".tmp";
     int folder = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);

@@ -2,17 +2,14 @@
 // on the SQLite store. Reports the worst main-thread hand-off of a frame's writes, over a
 // fast-forwarded hour too, and the bytes the process writes, scaled to an hour of play.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
-#include "app/lib/Game.hpp"
-#include "core/GameMaster.hpp"
-#include "core/PlayerController.hpp"
+#include "bench/BenchGame.hpp"
 #include "platform/prefs/SqlitePrefStore.hpp"
 
 namespace {
@@ -52,32 +49,26 @@ long long WrittenBytes() {
 }
 
 struct Run {
-    std::string dir;
+    zt::bench::TempDir dir;
     TimedStore* store = nullptr;
     std::unique_ptr<zt::Game> game;
     Run() {
-        char t[] = "/tmp/zt-bench-XXXXXX";
-        dir = mkdtemp(t);
         std::string err;
-        auto sqlite = zt::SqlitePrefStore::Open(dir + "/save.db", &err);
+        auto sqlite = zt::SqlitePrefStore::Open(dir.path + "/save.db", &err);
         if (!sqlite) std::abort();
         auto timed = std::make_unique<TimedStore>(std::move(sqlite));
         store = timed.get();
         zt::GameOptions o;
-        o.dataDir = dir;
+        o.dataDir = dir.path;
         o.headless = true;
         o.nowTicks = zt::TicksFromCivil(2026, 12, 22, 10, 0, 0);
         o.store = std::move(timed);
         game = zt::Game::Create(std::move(o), &err);
         if (!game) std::abort();
     }
-    ~Run() {
-        game->Quit();
-        std::filesystem::remove_all(dir);
-    }
+    ~Run() { game->Quit(); }
     void Frame(long n) {
-        if (n % 20 == 0)
-            if (auto* gm = zt::GameMaster::myInstance(game->engine()); gm && gm->player) gm->player->AddSpeed();
+        zt::bench::KeepRunning(*game, n);
         game->Step();
     }
 };

@@ -25,7 +25,6 @@ std::string DefaultContentDir() {
 }
 
 bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* error) {
-    out.dataDir = dataDir;
     std::string text;
     if (!ReadFile(dataDir + "/running_machine.csv", text, error)) return false;
     std::string why;

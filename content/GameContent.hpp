@@ -9,7 +9,6 @@
 namespace zt {
 
 struct GameContent {
-    std::string dataDir;
     RunningMachine runningMachine;
     std::vector<std::string> backgrounds;  // room background names by index
     std::vector<UnlockFeature> unlockFeatures;  // feature-unlock flows by index

@@ -91,8 +91,8 @@ void BuildHub(Engine& engine, SceneObject* canvas, SceneObject* managers, const 
 }
 // The remote parameters, the window bar with its right-hand bar, and the boost badges with
 // the autorun button.
-void BuildRemoteAndBars(Engine& engine, SceneObject* canvas, SceneObject* managers, const GameContent& content,
-                        GameMaster* gm, BuffControl* buffs) {
+void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameContent& content, GameMaster* gm,
+                        BuffControl* buffs) {
     // Its Awake registers the defaults and starts the fetches, after this build has set it up.
     SceneObject* remoteObj = managers->AddChild("RemoteConfig");
     auto* remote = remoteObj->AddComponent<RemoteConfig>();
@@ -100,7 +100,7 @@ void BuildRemoteAndBars(Engine& engine, SceneObject* canvas, SceneObject* manage
     remote->unlockFeaturesConditions = content.unlockFeatures;
     if (auto* hub = canvas->GetComponent<CanvasComponentList>()) hub->remote = remote;
 
-    WindowBarParts bar = BuildWindowBar(engine, canvas);
+    WindowBarParts bar = BuildWindowBar(canvas);
     gm->windowSetButton = bar.control;
     gm->autorun = BuildBoostBar(canvas, buffs);
     // Open windows cover the room's side bars and buttons.
@@ -200,7 +200,7 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     gm->backgroundRoom = background;
 
     BuildHub(engine, canvas, managers, {goldIcon, diamondIcon, expIcon}, gm);
-    BuildRemoteAndBars(engine, canvas, managers, content, gm, buffs);
+    BuildRemoteAndBars(canvas, managers, content, gm, buffs);
 }
 
 }  // namespace zt

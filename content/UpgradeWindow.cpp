@@ -26,7 +26,7 @@ SceneObject* AddFrame(SceneObject& root, Ref<ButtonWindowSetControl> bar, const 
 }
 }  // namespace
 
-Template MakeGoldWarning(Engine&) {
+Template MakeGoldWarning() {
     return Template{"WarningMoney", [](SceneObject& root) {
                         root.rect = {0, 0, 720, 1280};
                         Image* dim = root.AddComponent<Image>();
@@ -39,21 +39,19 @@ Template MakeGoldWarning(Engine&) {
                     }};
 }
 
-Template MakePlaceholderWindow(Engine&, Ref<ButtonWindowSetControl> bar, const std::string& name,
-                               const std::string& titleTerm) {
+Template MakePlaceholderWindow(Ref<ButtonWindowSetControl> bar, const std::string& name, const std::string& titleTerm) {
     return Template{name, [bar, titleTerm](SceneObject& root) {
                         AddFrame(root, bar, titleTerm);
                         AddTermLabel(&root, "Soon", {0, 440, 680, 60}, "ComingSoon", 34, Color{120, 110, 120});
                     }};
 }
 
-Template MakeUpgradeWindow(Engine& engine, Ref<ButtonWindowSetControl> bar, Ref<SceneObject> canvas) {
-    Engine* e = &engine;
-    return Template{"UpgradeWindow", [e, bar, canvas](SceneObject& root) {
+Template MakeUpgradeWindow(Ref<ButtonWindowSetControl> bar, Ref<SceneObject> canvas) {
+    return Template{"UpgradeWindow", [bar, canvas](SceneObject& root) {
         AddFrame(root, bar, "Upgrades");
         auto* up = root.AddComponent<UpgradeControl>();
         up->mainCanvas = canvas.Get();
-        up->warningMoney = MakeGoldWarning(*e);
+        up->warningMoney = MakeGoldWarning();
         up->partical = Template{"UpgradeFx", [](SceneObject& fx) {
                                     fx.rect = {0, 0, 640, 220};
                                     Image* glow = fx.AddComponent<Image>();

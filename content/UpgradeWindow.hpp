@@ -1,19 +1,20 @@
 #pragma once
 // The stat-upgrade window: three rows (top speed, acceleration, super-run rate), each with
 // its stats before and after, its price on the buy button, and a close control.
-#include "platform/engine/Engine.hpp"
+#include <string>
+
+#include "platform/engine/Template.hpp"
 #include "retention/ButtonWindowSetControl.hpp"
 
 namespace zt {
 
 // `bar` receives the close control; `canvas` is where the not-enough-gold warning shows.
-Template MakeUpgradeWindow(Engine& engine, Ref<ButtonWindowSetControl> bar, Ref<SceneObject> canvas);
+Template MakeUpgradeWindow(Ref<ButtonWindowSetControl> bar, Ref<SceneObject> canvas);
 
 // A titled empty window with a close control, for windows whose content is still to come.
-Template MakePlaceholderWindow(Engine& engine, Ref<ButtonWindowSetControl> bar, const std::string& name,
-                               const std::string& titleTerm);
+Template MakePlaceholderWindow(Ref<ButtonWindowSetControl> bar, const std::string& name, const std::string& titleTerm);
 
 // The warning that the gold does not suffice; a tap dismisses it.
-Template MakeGoldWarning(Engine& engine);
+Template MakeGoldWarning();
 
 }  // namespace zt

@@ -67,7 +67,7 @@ SceneObject* AddRightEntry(SceneObject* rightBar, int i, const char* term, Color
 }
 }  // namespace
 
-WindowBarParts BuildWindowBar(Engine& engine, SceneObject* canvas) {
+WindowBarParts BuildWindowBar(SceneObject* canvas) {
     WindowBarParts parts;
     SceneObject* content = canvas->AddChild("WindowContent", {20, 150, 680, 960});
     parts.contentArea = content;
@@ -84,13 +84,13 @@ WindowBarParts BuildWindowBar(Engine& engine, SceneObject* canvas) {
 
     Ref<ButtonWindowSetControl> ref(control);
     control->windowSet = {
-        MakePlaceholderWindow(engine, ref, "ChallengeWindow", "Challenges"),
-        MakeUpgradeWindow(engine, ref, canvas),
-        MakePlaceholderWindow(engine, ref, "CollectionWindow", "Collection"),
-        MakePlaceholderWindow(engine, ref, "InventoryWindow", "Inventory"),
-        MakePlaceholderWindow(engine, ref, "ShopWindow", "Shop"),
+        MakePlaceholderWindow(ref, "ChallengeWindow", "Challenges"),
+        MakeUpgradeWindow(ref, canvas),
+        MakePlaceholderWindow(ref, "CollectionWindow", "Collection"),
+        MakePlaceholderWindow(ref, "InventoryWindow", "Inventory"),
+        MakePlaceholderWindow(ref, "ShopWindow", "Shop"),
     };
-    control->alterPVE = MakePlaceholderWindow(engine, ref, "ChallengeWindowAlt", "Challenges");
+    control->alterPVE = MakePlaceholderWindow(ref, "ChallengeWindowAlt", "Challenges");
 
     SceneObject* right = canvas->AddChild("RightBar", {620, 300, 92, 440});
     parts.rightBar = right;

@@ -30,8 +30,6 @@ public:
     Ref<SceneObject> levelUpFX;
     Template diamondReceiveFX, goldReceiveFX, goldReceiveFXback, expReceiveFX;
     Template twinkleFX;
-    // The challenge race and the tutorial join with their own features; until then the
-    // runner is seen without a race camera and there is no tutorial.
     Ref<SceneObject> currentSettingUI;
     Template notEnoughWarningDiamond, notEnoughWarningGoldCoin;
     Ref<RemoteConfig> remote;

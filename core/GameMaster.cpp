@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/AnalysticsControl.hpp"
 #include "core/AudioControl.hpp"
 #include "core/BuffControl.hpp"
 #include "core/CanvasComponentList.hpp"
@@ -30,7 +29,6 @@ const RunningMachineStat* GameMaster::CurrentLapRow() const {
 void GameMaster::Start() {
     GetLastBackground();
     if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayRoomBGM();
-    // The frame rate and resolution settings join here with the start-up settings.
     modeGame = ModeGame::RunningMachine;
     PrefStore& p = Prefs();
     meterRunCurrent = p.GetFloat("MeterRunCurrent", 0.0f);

@@ -116,16 +116,15 @@ void PlayerController::GetIn() { StartRoutine(GetInTimer()); }
 
 Routine PlayerController::GetInTimer() {
     if (Animator* anim = animator.Get()) anim->Play("Walk");
-    GameMaster* gm = GameMaster::myInstance(engine());
-    if (gm) SetShown(gm->tapScreen, false);
+    // The game master is looked up after every wait: it may be gone by then.
     float t = 1.5f;
     while (t > 0) {
-        if ((gm = GameMaster::myInstance(engine()))) SetShown(gm->tapScreen, false);
+        if (GameMaster* gm = GameMaster::myInstance(engine())) SetShown(gm->tapScreen, false);
         t -= engine().time().deltaTime;
         animStep = 0.5f;
         co_await NextFrame();
     }
-    if ((gm = GameMaster::myInstance(engine()))) SetShown(gm->tapScreen, true);
+    if (GameMaster* gm = GameMaster::myInstance(engine())) SetShown(gm->tapScreen, true);
 }
 
 void PlayerController::ResetRunning() {

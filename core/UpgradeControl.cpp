@@ -10,7 +10,6 @@
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
 #include "core/SafeMath.hpp"
-#include "platform/analytics/AnalyticsService.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/localization/Localization.hpp"
@@ -168,12 +167,10 @@ void UpgradeControl::Buy(int32_t price, const char* key, const char* event, Butt
     // Taken from the gold stored now, so laps paid while the window was open stay.
     gold = gold - price;  // gold >= price >= 0 here: no overflow
     p.SetInt("GoldCoin", gold);
-    if (GameMaster* g = GameMaster::myInstance(engine())) g->UpdateEverything();
-    GameMaster* gm = GameMaster::myInstance(engine());
-    if (AnalysticsControl* a = gm ? gm->analystics.Get() : nullptr)
-        a->FireEvent(event);
-    else if (AnalyticsService* analytics = engine().Service<AnalyticsService>())
-        analytics->LogEvent(event);
+    if (GameMaster* gm = GameMaster::myInstance(engine())) {
+        gm->UpdateEverything();
+        if (AnalysticsControl* a = gm->analystics.Get()) a->FireEvent(event);
+    }
     if (button) ShowFX(button->gameObject().Parent());
     Refresh();
 }

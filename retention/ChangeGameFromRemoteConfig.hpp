@@ -1,7 +1,8 @@
 #pragma once
 // The start-of-game decisions of the remote parameters: which cat and which room
-// background a new player starts with. Both close once play has moved past its start
-// (see DecisionsOpen), so a late value never takes away a grant or a player's choice.
+// background a new player starts with. Both close once play has moved past its start (see
+// CharacterDecisionOpen, BackgroundDecisionOpen), so a late value never takes away a grant
+// or a player's choice.
 #include "platform/engine/Component.hpp"
 
 namespace zt {

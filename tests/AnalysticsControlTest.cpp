@@ -1,42 +1,31 @@
 #include <climits>
 
-#include "core/AnalysticsControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
-#include "tests/RunFixture.hpp"
+#include "tests/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
 
-class LevelUpTest : public RunFixture {
+class LevelUpTest : public RoomFixture {
 protected:
     FakeAnalytics analytics;
     AnalysticsControl* sender = nullptr;
     CanvasComponentList* hub = nullptr;
     SceneObject* small = nullptr;
-    SceneObject* canvas = nullptr;
 
     void BuildAll() {
         engine.Provide<AnalyticsService>(&analytics);
-        Build();
-        engine.Build([&] {
-            canvas = engine.CreateRoot("HubCanvas");
+        BuildRoom([&] {
             small = engine.CreateRoot("SmallCanvas");
             hub = canvas->AddComponent<CanvasComponentList>();
             hub->canvas = canvas;
             hub->smallCanvas = small;
             hub->levelUpPopUp = {"LevelUpPopUp", [](SceneObject&) {}};
             hub->rateUsUI = {"RateUsWindow", [](SceneObject&) {}};
-            sender = engine.CreateRoot("Analytics")->AddComponent<AnalysticsControl>();
-            gm->analystics = sender;
         });
+        sender = gm->analystics.Get();
         Frames(1);
-    }
-    int Count(SceneObject* parent, const std::string& name) {
-        int n = 0;
-        for (int i = 0; i < parent->ChildCount(); ++i)
-            if (!parent->Child(i)->IsDestroyed() && parent->Child(i)->name == name) ++n;
-        return n;
     }
 };
 
@@ -46,8 +35,8 @@ TEST_F(LevelUpTest, SevenHundredExperienceFromZeroSendsTwoEventsInOrderAndTwoPop
     EXPECT_EQ(store.GetInt("Level", 0), 2);
     EXPECT_EQ(store.GetInt("Experience", 0), 163);
     EXPECT_EQ(analytics.TakeEvents(), (std::vector<std::string>{"Level_Up_001", "Level_Up_002"}));
-    EXPECT_EQ(Count(small, "LevelUpPopUp"), 2);
-    EXPECT_EQ(Count(canvas, "RateUsWindow"), 0);
+    EXPECT_EQ(LiveChildren(*small, "LevelUpPopUp"), 2);
+    EXPECT_EQ(LiveChildren(*canvas, "RateUsWindow"), 0);
 }
 
 TEST_F(LevelUpTest, EventNameKeepsAtLeastThreeDigits) {
@@ -76,7 +65,8 @@ TEST_F(LevelUpTest, RateUsOpensAtShownLevelsFiveAndTenOnlyUntilVoted) {
     };
     const Case cases[] = {{2, 0, false}, {3, 0, true}, {4, 0, false}, {8, 0, true}, {8, -1, true}, {3, 1, false}, {8, 1, false}};
     for (const Case& c : cases) {
-        for (int i = 0; i < canvas->ChildCount(); ++i) canvas->Child(i)->Destroy();
+        for (int i = 0; i < canvas->ChildCount(); ++i)
+            if (canvas->Child(i)->name == "RateUsWindow") canvas->Child(i)->Destroy();
         Frames(1);
         store.SetInt("VoteRateUsDone", c.voted);
         store.SetInt("Level", c.leaving);
@@ -84,7 +74,7 @@ TEST_F(LevelUpTest, RateUsOpensAtShownLevelsFiveAndTenOnlyUntilVoted) {
         gm->UpdateDataUI();
         gm->RewardFixed(0, GameMaster::ExpNeedToLevelUp(c.leaving));
         EXPECT_EQ(store.GetInt("Level", 0), c.leaving + 1);
-        EXPECT_EQ(Count(canvas, "RateUsWindow"), c.opens ? 1 : 0) << "leaving " << c.leaving << " voted " << c.voted;
+        EXPECT_EQ(LiveChildren(*canvas, "RateUsWindow"), c.opens ? 1 : 0) << "leaving " << c.leaving << " voted " << c.voted;
     }
 }
 
@@ -117,8 +107,7 @@ TEST_F(LevelUpTest, AdRewardEventsStopAfterRemoveAdsButPlainEventsGoOn) {
 }
 
 TEST_F(LevelUpTest, WithoutAnAnalyticsServiceNothingBreaks) {
-    Build();
-    engine.Build([&] { gm->analystics = engine.CreateRoot("Analytics")->AddComponent<AnalysticsControl>(); });
+    BuildRoom();
     Frames(1);
     gm->RewardFixed(0, 300);
     EXPECT_EQ(store.GetInt("Level", 0), 1);

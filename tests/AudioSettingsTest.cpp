@@ -4,7 +4,6 @@
 #include <fstream>
 #include <memory>
 
-#include "app/lib/HeadlessDriver.hpp"
 #include "core/AudioControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/SettingControl.hpp"
@@ -201,43 +200,6 @@ TEST_F(AudioSettingsTest, ClosingThroughTheWindowRemovesIt) {
     engine.Step(kDt);
     EXPECT_EQ(hub->currentSettingUI.Get(), nullptr);
     EXPECT_EQ(engine.FindPath("Canvas/SettingWindow"), nullptr);
-}
-
-// The whole game, headless: the switch reaches every label on screen at once and the
-// package brings the language back after a restart.
-TEST(LanguageSwitchGameTest, VietnameseRelabelsTheScreenAndSurvivesARestart) {
-    const std::string dir = TempDir("game");
-    HeadlessDriver driver([dir] {
-        GameOptions o;
-        o.dataDir = dir;
-        o.headless = true;
-        o.nowTicks = TicksFromCivil(2026, 3, 1, 12, 0, 0);
-        return o;
-    });
-    std::string why;
-    ASSERT_TRUE(driver.Start(&why)) << why;
-    EXPECT_EQ(driver.Execute("advance 1"), "ok");
-    EXPECT_EQ(driver.Execute("lang"), "English");
-    EXPECT_EQ(driver.Execute("text Canvas/SettingButton/Label"), "Settings");
-    EXPECT_EQ(driver.Execute("press-bound CanvasComponentList.OpenSetting true"), "ok");
-    EXPECT_EQ(driver.Execute("press-bound CanvasComponentList.OpenSetting true"), "ok");  // replaces the window
-    driver.Execute("frames 1");
-    EXPECT_EQ(driver.Execute("text Canvas/SettingWindow/Panel/Title"), "Settings");
-    EXPECT_EQ(driver.Execute("press-bound SettingControl.ChangeLanguage 1"), "ok");
-    // No frame in between: the labels changed at once.
-    EXPECT_EQ(driver.Execute("lang"), "Vietnamese");
-    EXPECT_EQ(driver.Execute("text Canvas/SettingWindow/Panel/Title"), "Cài đặt");
-    EXPECT_EQ(driver.Execute("text Canvas/SettingWindow/Panel/Close/Label"), "Đóng");
-    EXPECT_EQ(driver.Execute("text Canvas/SettingButton/Label"), "Cài đặt");
-    EXPECT_EQ(driver.Execute("text Canvas/TapHint/Label"), "Chạm để chạy!");
-    EXPECT_EQ(driver.Execute("get int Language"), "1");
-    EXPECT_EQ(driver.Execute("restart"), "ok");
-    EXPECT_EQ(driver.Execute("advance 0.1"), "ok");
-    EXPECT_EQ(driver.Execute("lang"), "Vietnamese");
-    EXPECT_EQ(driver.Execute("text Canvas/SettingButton/Label"), "Cài đặt");
-    EXPECT_EQ(driver.Execute("text Canvas/CritText"), "SIÊU TỐC!");
-    EXPECT_EQ(driver.Execute("quit"), "ok");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -55,12 +55,14 @@ TEST(SynthClipsTest, EveryClipIsAudibleBoundedAndTheRightLength) {
         EXPECT_GT(peak, 0.3) << k.name;
         EXPECT_LE(peak, 1.0) << k.name;
         if (k.loops) {
-            // Quiet at both ends, so the wrap does not click.
+            // A quiet last millisecond that joins the first sample without a jump, so the
+            // wrap does not click.
             const std::size_t edge = rate / 1000;
             const auto& s = clip->samples;
             for (std::size_t i = 0; i < edge; ++i) {
                 EXPECT_LT(std::fabs(s[s.size() - 1 - i]), 0.05) << k.name << " tail";
             }
+            EXPECT_LT(std::fabs(s.front() - s.back()), 0.05) << k.name << " wrap";
         }
     }
 }

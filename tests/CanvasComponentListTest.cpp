@@ -5,17 +5,10 @@
 #include "core/DiamondFlying.hpp"
 #include "core/DiamondReceive.hpp"
 #include "platform/device/WallClock.hpp"
-#include "tests/RunFixture.hpp"
+#include "tests/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
-
-int LiveChildren(const SceneObject& o, const std::string& name = "") {
-    int n = 0;
-    for (int i = 0; i < o.ChildCount(); ++i)
-        if (!o.Child(i)->IsDestroyed() && (name.empty() || o.Child(i)->name == name)) ++n;
-    return n;
-}
 
 Template BurstTemplate(int number, bool isExp = false, bool isBackward = false) {
     Template icon{"Icon", [](SceneObject& o) {
@@ -31,18 +24,16 @@ Template BurstTemplate(int number, bool isExp = false, bool isBackward = false) 
             }};
 }
 
-class HubTest : public RunFixture {
+class HubTest : public RoomFixture {
 protected:
     SteppedClock clock{TicksFromCivil(2026, 5, 14, 9, 30, 0)};
     CanvasComponentList* hub = nullptr;
-    SceneObject* canvas = nullptr;
     SceneObject* weeklyButton = nullptr;
 
     void BuildHub() {
         engine.Provide<WallClock>(&clock);
-        Build();
+        BuildRoom();
         engine.Build([&] {
-            canvas = engine.CreateRoot("HubCanvas");
             hub = canvas->AddComponent<CanvasComponentList>();
             hub->canvas = canvas;
             hub->goldIcon = canvas->AddChild("GoldIcon", {20, 20, 40, 40});
@@ -198,7 +189,7 @@ TEST_F(HubTest, IconsSpreadFirstThenConvergeOnTheirCounterAndRemoveThemselves) {
 
 TEST_F(HubTest, AfterRunBurstsFlankTheRunnerGoldBehindOnTheRight) {
     BuildHub();
-    cat->gameObject().rect = {200, 500, 100, 100};  // centre (250, 550)
+    cats[0]->gameObject().rect = {200, 500, 100, 100};  // centre (250, 550)
     engine.Instantiate({"Other", [](SceneObject&) {}}, *canvas);
     hub->CallReceiveAfterRunFX();
     Frames(1);

@@ -871,13 +871,12 @@ TEST_F(EngineInputTest, TopmostTakesThePress) {
     SceneObject* group = canvas->AddChild("Window", {0, 0, 720, 1280});
     MakeButton(group, "Over", {200, 200, 400, 400});
     // A child's image belongs to its button: pressing the label presses the button.
-    Image* label = under->gameObject().AddChild("Label", {10, 10, 50, 50})->AddComponent<Image>();
+    under->gameObject().AddChild("Label", {10, 10, 50, 50})->AddComponent<Image>();
     EXPECT_EQ(Tap({100, 100}), (Journal{"Under"}));
     EXPECT_EQ(Tap({20, 20}), (Journal{"Under"}));
     EXPECT_EQ(Tap({300, 300}), (Journal{"Over"}));
     EXPECT_EQ(Tap({500, 500}), (Journal{"Over"}));
     EXPECT_EQ(engine.HitTest({300, 300}), group->Child(0)->GetComponent<Button>());
-    (void)label;
 
     // An image drawn later blocks what is under it; one without raycastTarget does not.
     SceneObject* shade = canvas->AddChild("Shade", {250, 250, 100, 100});
@@ -925,13 +924,12 @@ TEST_F(EngineInputTest, RefusedPressesDoNothing) {
     b->interactable = true;
 
     // A non-blocking group lets presses through to what is under it.
-    Button* lower = MakeButton(canvas, "Lower", {0, 200, 100, 100});
+    MakeButton(canvas, "Lower", {0, 200, 100, 100});
     SceneObject* overlay = canvas->AddChild("Overlay", {0, 200, 100, 100});
     overlay->AddComponent<Image>();
     EXPECT_TRUE(Tap({50, 250}).empty());
     overlay->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     EXPECT_EQ(Tap({50, 250}), (Journal{"Lower"}));
-    (void)lower;
 }
 
 TEST_F(EngineInputTest, LastPointerPositionFollowsPressesTakenByTheEngine) {

@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "tests/RunFixture.hpp"
+#include "tests/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
@@ -13,12 +13,11 @@ public:
     void Update() override { GameMaster::myInstance(engine())->RunningCount(speed); }
 };
 
-class GameMasterTest : public RunFixture {
+class GameMasterTest : public RoomFixture {
 protected:
     Feeder* feeder = nullptr;
     void BuildFed() {
-        Build(false);
-        engine.Build([&] { feeder = engine.CreateRoot("Feeder")->AddComponent<Feeder>(); });
+        BuildRoom([&] { feeder = engine.CreateRoot("Feeder")->AddComponent<Feeder>(); }, /*withRunner=*/false);
         Frames(1);  // Start
     }
 };

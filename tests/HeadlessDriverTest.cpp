@@ -17,7 +17,8 @@ protected:
 
     void SetUp() override {
         char t[] = "/tmp/zt-driver-XXXXXX";
-        dir = mkdtemp(t);
+        ASSERT_NE(mkdtemp(t), nullptr);
+        dir = t;
         driver = std::make_unique<HeadlessDriver>([this] {
             GameOptions o;
             o.dataDir = dir;
@@ -103,9 +104,12 @@ TEST_F(DriverTest, RestartKeepsTheLapInProgressAndPaysWaitingLaps) {
 
 TEST_F(DriverTest, SpaceHeldMakesTheCatJumpAndScreenshotsAreWritten) {
     Do("advance 1.6");
+    EXPECT_EQ(Do("get float MeterRunCurrent"), "0");  // no tap: the cat stands
     EXPECT_EQ(Do("key space down"), "ok");
-    Do("frames 1");
-    EXPECT_EQ(Do("get float MaxSpeed"), "absent");  // jumping changes speed, not saved stats
+    Do("frames 2");
+    // The jump sets the cat going, so the lap moves; it changes speed, not saved stats.
+    EXPECT_NE(Do("get float MeterRunCurrent"), "0");
+    EXPECT_EQ(Do("get float MaxSpeed"), "absent");
     EXPECT_EQ(Do("key space up"), "ok");
     EXPECT_EQ(Do("key enter down").rfind("error: ", 0), 0u);
     const std::string png = dir + "/shot.png";

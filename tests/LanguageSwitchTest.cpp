@@ -113,5 +113,28 @@ TEST_F(LanguageSwitchTest, ClosedWindowsStopFollowingAndTheChoiceSurvivesARestar
     Expect({kUpgradeScreen.begin(), kUpgradeScreen.end() - 1}, true);  // all but the settings window
 }
 
+TEST_F(LanguageSwitchTest, TheRoomRelabelsFromTheSettingsWindowAndKeepsTheChoice) {
+    EXPECT_EQ(Do("lang"), "English");
+    EXPECT_EQ(Do("text Canvas/SettingButton/Label"), "Settings");
+    ASSERT_EQ(Do("press-bound CanvasComponentList.OpenSetting true"), "ok");
+    ASSERT_EQ(Do("press-bound CanvasComponentList.OpenSetting true"), "ok");  // replaces the window
+    ASSERT_EQ(Do("frames 1"), "ok");
+    EXPECT_EQ(Do("text Canvas/SettingWindow/Panel/Title"), "Settings");
+    ASSERT_EQ(Do("press-bound SettingControl.ChangeLanguage 1"), "ok");
+    // No frame in between: the labels changed at once.
+    EXPECT_EQ(Do("lang"), "Vietnamese");
+    EXPECT_EQ(Do("text Canvas/SettingWindow/Panel/Title"), "Cài đặt");
+    EXPECT_EQ(Do("text Canvas/SettingWindow/Panel/Close/Label"), "Đóng");
+    EXPECT_EQ(Do("text Canvas/SettingButton/Label"), "Cài đặt");
+    EXPECT_EQ(Do("text Canvas/TapHint/Label"), "Chạm để chạy!");
+    EXPECT_EQ(Do("get int Language"), "1");
+    ASSERT_EQ(Do("restart"), "ok");
+    ASSERT_EQ(Do("advance 0.1"), "ok");
+    EXPECT_EQ(Do("lang"), "Vietnamese");
+    EXPECT_EQ(Do("text Canvas/SettingButton/Label"), "Cài đặt");
+    EXPECT_EQ(Do("text Canvas/CritText"), "SIÊU TỐC!");
+    EXPECT_EQ(Do("quit"), "ok");
+}
+
 }  // namespace
 }  // namespace zt

@@ -1,13 +1,13 @@
-#include "tests/RunFixture.hpp"
+#include "tests/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
 
-class PlayerTest : public RunFixture {
+class PlayerTest : public RoomFixture {
 protected:
     void SetUp() override {
-        RunFixture::SetUp();
-        Build(true);
+        RoomFixture::SetUp();
+        BuildRoom();
         Frames(1);  // Start: walk-in begins
     }
     void SkipWalkIn() { Frames(95); }
@@ -49,7 +49,7 @@ TEST_F(PlayerTest, SpeedStopsAtTopSpeedButTheFrameBeforeTheClampCountsItsMeters)
     Frames(1);
     EXPECT_FLOAT_EQ(player->currentSpeed, player->maxSpeed);
     // The meters use the speed before the clamp: top speed plus one frame's acceleration.
-    const float expect = (player->maxSpeed + player->acceleration * kDt) * kDt;
+    const float expect = (player->maxSpeed + player->acceleration * kStep) * kStep;
     EXPECT_NEAR(gm->meterRunCurrent - meters, expect, 1e-5);
 }
 
@@ -135,7 +135,7 @@ TEST_F(PlayerTest, JumpLeavesAQuarterOfTopSpeedWithinFiveToAHundred) {
         player->Jump();
         EXPECT_FLOAT_EQ(player->currentSpeed, c.want);
     }
-    EXPECT_EQ(cat->myAnimator->CurrentState(), "Jump");
+    EXPECT_EQ(cats[0]->myAnimator->CurrentState(), "Jump");
 }
 
 TEST_F(PlayerTest, EffectiveStatsCombineBaseBonusesAndEquipment) {
@@ -153,10 +153,10 @@ TEST_F(PlayerTest, EffectiveStatsCombineBaseBonusesAndEquipment) {
     EquipmentInformation speed{.nameId = "Fast", .buff = BuffType::Speed, .value = 10};
     EquipmentInformation speed2{.nameId = "Faster", .buff = BuffType::Speed, .value = 10};
     EquipmentInformation sale{.nameId = "Cheap", .buff = BuffType::Sale, .value = 500};
-    cat->myEquipment.current_Skin = &crit;
-    cat->myEquipment.curent_Hood = &speed;
-    cat->myEquipment.current_Mask = &speed2;
-    cat->myEquipment.current_Shirt = &sale;
+    cats[0]->myEquipment.current_Skin = &crit;
+    cats[0]->myEquipment.curent_Hood = &speed;
+    cats[0]->myEquipment.current_Mask = &speed2;
+    cats[0]->myEquipment.current_Shirt = &sale;
     player->UpdatePlayerInfor();
     EXPECT_NEAR(player->acceleration, 2.8f, 1e-5);
     EXPECT_NEAR(player->maxSpeed, 5.4f * 1.21f, 1e-4);  // percentages compound
@@ -175,7 +175,7 @@ TEST_F(PlayerTest, ALevelUpMakesTheCatFasterAtOnce) {
 
 TEST_F(PlayerTest, GoldFactorFromEquipmentReachesTheReward) {
     EquipmentInformation gold{.nameId = "Coin", .buff = BuffType::Gold, .value = 15};
-    cat->myEquipment.current_Skin = &gold;
+    cats[0]->myEquipment.current_Skin = &gold;
     player->UpdatePlayerInfor();
     buffs->goldMulti = 2;
     gm->Reward(10, 10);

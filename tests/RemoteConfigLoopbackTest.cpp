@@ -21,7 +21,8 @@ protected:
 
     void SetUp() override {
         char t[] = "/tmp/zt-remote-XXXXXX";
-        dir = mkdtemp(t);
+        ASSERT_NE(mkdtemp(t), nullptr);
+        dir = t;
         paramsFile = dir + "/params.json";
     }
     void TearDown() override {

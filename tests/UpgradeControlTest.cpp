@@ -83,19 +83,14 @@ protected:
         engine.Provide<AnalyticsService>(&analytics);
         BuildRoom();
         Frames(1);
-        window = engine.Instantiate(MakeUpgradeWindow(engine, nullptr, canvas), *canvas);
+        window = engine.Instantiate(MakeUpgradeWindow(nullptr, canvas), *canvas);
         up = window->GetComponent<UpgradeControl>();
         ASSERT_NE(up, nullptr);
     }
     Color ButtonColor(const Ref<Button>& b) const { return b->gameObject().GetComponent<Image>()->color; }
     bool IsAfford(const Ref<Button>& b) const { return ButtonColor(b) == up->affordColor->color; }
     bool IsShort(const Ref<Button>& b) const { return ButtonColor(b) == up->notEnoughMoneyColor->color; }
-    int WarningCount() const {
-        int n = 0;
-        for (int i = 0; i < canvas->ChildCount(); ++i)
-            if (canvas->Child(i)->name == "WarningMoney" && !canvas->Child(i)->IsDestroyed()) ++n;
-        return n;
-    }
+    int WarningCount() const { return LiveChildren(*canvas, "WarningMoney"); }
 };
 
 TEST_F(UpgradeWindowTest, FreshPlayerSeesFirstLevelsAndPrices) {

@@ -19,7 +19,7 @@ protected:
         BuildRoom([&] {
             rc = engine.CreateRoot("Remote")->AddComponent<RemoteConfig>();
             rc->unlockFeaturesConditions = std::move(rows);
-            bar = BuildWindowBar(engine, canvas);
+            bar = BuildWindowBar(canvas);
         });
         Frames(1);
     }
@@ -31,11 +31,7 @@ protected:
     bool Locked(int i) const { return !bar.control->buttonSetBtn[static_cast<size_t>(i)]->interactable; }
     bool Notice(int i) const { return Btn(i)->Child(4)->ActiveSelf(); }
     std::string LockText(int i) const { return Btn(i)->Child(3)->Child(0)->GetComponent<Text>()->text; }
-    int OpenWindows() const {
-        int n = 0;
-        for (int i = 0; i < bar.contentArea->ChildCount(); ++i) n += bar.contentArea->Child(i)->IsDestroyed() ? 0 : 1;
-        return n;
-    }
+    int OpenWindows() const { return LiveChildren(*bar.contentArea); }
     SceneObject* OpenWindow() const {
         for (int i = 0; i < bar.contentArea->ChildCount(); ++i)
             if (!bar.contentArea->Child(i)->IsDestroyed()) return bar.contentArea->Child(i);

@@ -1,6 +1,5 @@
 #include "app/lib/Game.hpp"
 
-#include <chrono>
 #include <cstdlib>
 
 #include "content/MainScene.hpp"
@@ -77,14 +76,17 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
     e.Provide<UrlOpener>(g->urlOpener_.get());
     e.Provide<StoreSettings>(&g->storeSettings_);
     // Completions of the remote configuration come back through the main-thread queue.
-    auto poster = [eng = &e](std::function<void()> fn) { eng->Post(std::move(fn)); };
+    g->postTarget_->engine = &e;
+    auto poster = [target = g->postTarget_](std::function<void()> fn) {
+        std::lock_guard lock(target->mutex);
+        if (target->engine) target->engine->Post(std::move(fn));
+    };
     const char* url = std::getenv("ZOOMTAIL_REMOTE_CONFIG_URL");
     const bool haveUrl = url && *url;
     if (options.headless && !haveUrl) {
         // A script sets the parameters itself (`remote NAME VALUE`).
         auto fake = std::make_unique<FakeRemoteConfigService>(poster);
         // The fake reports fetch times on the game's own clock.
-        constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
         fake->SetNowMs((g->clock_->LocalTicks() - kUnixEpochTicks) / 10'000);
         g->remoteConfig_ = std::move(fake);
     } else {
@@ -132,6 +134,10 @@ std::string Game::Quit() {
     quit_ = true;
     if (!engine_) return StoreError();  // never fully started
     if (GameMaster* gm = GameMaster::myInstance(*engine_)) gm->PayPendingLaps();
+    {
+        std::lock_guard lock(postTarget_->mutex);
+        postTarget_->engine = nullptr;  // a fetch still running may finish now: its answer is dropped
+    }
     engine_.reset();  // scene teardown may still write
     if (analytics_) analytics_->Flush();
     std::string err;

@@ -3,6 +3,7 @@
 // the desktop window and the headless driver.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -74,7 +75,14 @@ private:
     std::unique_ptr<UrlOpener> urlOpener_;
     FakeUrlOpener* fakeUrlOpener_ = nullptr;
     StoreSettings storeSettings_;
-    std::unique_ptr<RemoteConfigService> remoteConfig_;  // outlives the engine and its queue
+    // Services post completions from their own threads, possibly after Quit has removed the
+    // engine: they reach it only through this guard, which Quit clears first.
+    struct PostTarget {
+        std::mutex mutex;
+        Engine* engine = nullptr;
+    };
+    std::shared_ptr<PostTarget> postTarget_ = std::make_shared<PostTarget>();
+    std::unique_ptr<RemoteConfigService> remoteConfig_;  // outlives the engine and the scene using it
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
     bool quit_ = false;

@@ -197,7 +197,8 @@ int HeadlessDriver::Run(std::istream& in, std::ostream& out) {
         out << Execute(line) << '\n' << std::flush;
     }
     if (!finished_) Quit();
-    return 0;
+    // A script learns from the exit code, as from the desktop game's, that progress was lost.
+    return failed_ ? 1 : 0;
 }
 
 std::string HeadlessDriver::Execute(const std::string& line) {
@@ -402,16 +403,21 @@ std::string HeadlessDriver::Restart() {
     // The wall clock goes on from where it was, as it would for a player restarting.
     const int64_t now = game_->clock().LocalTicks();
     const bool stepped = game_->steppedClock() != nullptr;
-    game_->Quit();
+    const std::string quitError = game_->Quit();
     game_.reset();
     std::string why;
     GameOptions options = makeOptions_();
     if (stepped) options.nowTicks = now;
     game_ = Game::Create(std::move(options), &why);
-    if (game_) game_->Step();
     if (!game_) {
-        finished_ = true;
+        finished_ = failed_ = true;
         return Err("restart failed: " + why);
+    }
+    game_->Step();
+    if (!quitError.empty()) {
+        // The game runs again, but what the last session wrote may be missing.
+        failed_ = true;
+        return Err("restarted, but progress may not be saved: " + quitError);
     }
     return "ok";
 }
@@ -429,6 +435,7 @@ std::string HeadlessDriver::Quit() {
     finished_ = true;
     const std::string err = game_->Quit();
     game_.reset();
+    if (!err.empty()) failed_ = true;
     return err.empty() ? "ok" : Err(err);
 }
 

@@ -21,7 +21,8 @@ public:
     ~HeadlessDriver();
 
     bool Start(std::string* error);
-    // Reads commands until "quit" or the end of input; returns the process exit code.
+    // Reads commands until "quit" or the end of input; returns the process exit code: 1 when
+    // the save could not be written at quit or a restart failed, else 0.
     int Run(std::istream& in, std::ostream& out);
     // One command; the answer has no trailing newline (several lines for tree/events).
     std::string Execute(const std::string& line);
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<Game> game_;
     std::map<std::string, Command> commands_;
     bool finished_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace zt

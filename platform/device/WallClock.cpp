@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 namespace zt {
 namespace {
@@ -15,7 +16,7 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const int64_t daysFrom1970 = era * 146097 + static_cast<int64_t>(doe) - 719468;
-    return daysFrom1970 + 719162;  // 0001-01-01 is 719162 days before 1970-01-01
+    return daysFrom1970 + kUnixEpochTicks / (86400 * kTicksPerSecond);
 }
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 int DaysInMonth(int y, int m) {
@@ -49,24 +50,31 @@ void SteppedClock::Advance(double seconds) {
 }
 
 std::optional<int64_t> ParseLocalDateTime(const std::string& text) {
-    int y, mo, d, h, mi, s;
-    char tail;
-    if (text.size() != 19 ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
-        return std::nullopt;
-    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') return std::nullopt;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59 || h < 0 ||
-        mi < 0 || s < 0)
+    // Digits exactly where the pattern has them: no signs, spaces or short fields.
+    static constexpr std::string_view kPattern = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != kPattern.size()) return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) return std::nullopt;
+    }
+    const auto number = [&text](size_t at, size_t width) {
+        int v = 0;
+        for (size_t i = at; i < at + width; ++i) v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const int y = number(0, 4), mo = number(5, 2), d = number(8, 2);
+    const int h = number(11, 2), mi = number(14, 2), s = number(17, 2);
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
         return std::nullopt;
     return TicksFromCivil(y, mo, d, h, mi, s);
 }
 
 std::string FormatLocalDateTime(int64_t ticks) {
     const int64_t secs = ticks / kTicksPerSecond;
-    int64_t days = secs / 86400;
+    const int64_t days = secs / 86400;
     const int64_t rem = secs % 86400;
     // Inverse of DaysFromCivil.
-    int64_t z = days - 719162 + 719468;
+    const int64_t z = days - kUnixEpochTicks / (86400 * kTicksPerSecond) + 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);
     const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -80,7 +88,6 @@ std::string FormatLocalDateTime(int64_t ticks) {
     std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lld", static_cast<long long>(y), m, d,
                   static_cast<long long>(rem / 3600), static_cast<long long>(rem / 60 % 60),
                   static_cast<long long>(rem % 60));
-    (void)days;
     return buf;
 }
 

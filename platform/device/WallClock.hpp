@@ -8,6 +8,8 @@
 namespace zt {
 
 constexpr int64_t kTicksPerSecond = 10'000'000;
+// 1970-01-01T00:00:00, 719162 days after the start of the count.
+constexpr int64_t kUnixEpochTicks = 719'162LL * 86'400 * kTicksPerSecond;
 
 class WallClock {
 public:

@@ -5,9 +5,7 @@
 #include "platform/engine/Button.hpp"
 #include "platform/engine/CanvasGroup.hpp"
 #include "platform/engine/Image.hpp"
-#include "platform/engine/Log.hpp"
 #include "platform/engine/Text.hpp"
-#include "platform/engine/TypeRegistry.hpp"
 
 namespace zt {
 namespace {
@@ -103,10 +101,8 @@ void Engine::QueueDestroy(SceneObject* o) {
 }
 
 Component* Engine::FindComponentByType(std::string_view typeName) const {
-    for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
-        Component* c = it->Get();
-        if (c && !c->destroyed_ && !c->object_->IsDestroyed() && c->TypeName() == typeName) return c;
-    }
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+        if (Component* c = Live(it->Get()); c && c->TypeName() == typeName) return c;
     return nullptr;
 }
 
@@ -170,20 +166,18 @@ void Engine::RunInput() {
 void Engine::RunStarts() {
     // Only components not started yet are looked at; they keep their creation order.
     const size_t n = unstarted_.size();
-    bool startedAny = false;
+    if (n == 0) return;
     for (size_t i = 0; i < n; ++i) {
         Component* c = unstarted_[i].Get();
         if (c && !c->started_ && c->awoken_ && c->ActiveAndEnabled()) {
             c->started_ = true;
-            startedAny = true;
             c->Start();
         }
     }
-    if (startedAny || n > 0)
-        std::erase_if(unstarted_, [](const Ref<Component>& r) {
-            const Component* c = r.Get();
-            return !c || c->started_;
-        });
+    std::erase_if(unstarted_, [](const Ref<Component>& r) {
+        const Component* c = r.Get();
+        return !c || c->started_;
+    });
 }
 
 void Engine::RunUpdates() {
@@ -260,12 +254,17 @@ void Engine::ResumeEntry(RoutineEntry& e) {
     }
 }
 
+void Engine::StopEntry(RoutineEntry& e) {
+    e.alive = false;
+    // A routine stopped from inside itself is destroyed once its resume returns.
+    const bool executing = std::find(executing_.begin(), executing_.end(), e.id) != executing_.end();
+    if (!executing) DestroyChain(e.root);
+}
+
 void Engine::StopRoutine(RoutineHandle handle) {
     for (auto& e : routines_) {
         if (e->id != handle.id || !e->alive) continue;
-        e->alive = false;
-        const bool executing = std::find(executing_.begin(), executing_.end(), e->id) != executing_.end();
-        if (!executing) DestroyChain(e->root);
+        StopEntry(*e);
         return;
     }
 }
@@ -278,7 +277,7 @@ bool Engine::IsRunning(RoutineHandle handle) const {
 
 void Engine::StopRoutinesOf(Component* owner) {
     for (auto& e : routines_)
-        if (e->alive && e->ownerRaw == owner) StopRoutine(RoutineHandle{e->id});
+        if (e->alive && e->ownerRaw == owner) StopEntry(*e);
 }
 
 void Engine::RunRoutines() {

@@ -2,7 +2,6 @@
 // Owns the scene, the frame loop, time, random, input, routines and repeating calls.
 // One frame: main-thread queue -> input -> Start -> Update -> routines -> repeating calls ->
 // deferred removals -> end-of-frame hooks (the store's hand-off). The host renders after.
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,11 +75,8 @@ public:
 
     template <typename T>
     T* FindComponent() const {  // the newest live one
-        for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
-            Component* c = it->Get();
-            if (!c || c->destroyed_ || c->gameObject().IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        }
+        for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+            if (auto* t = dynamic_cast<T*>(Live(it->Get()))) return t;
         return nullptr;
     }
     Component* FindComponentByType(std::string_view typeName) const;
@@ -134,6 +130,11 @@ private:
         bool alive;
     };
 
+    // c when it is set and neither it nor its object is being removed, else null.
+    static Component* Live(Component* c) {
+        return c && !c->destroyed_ && !c->gameObject().IsDestroyed() ? c : nullptr;
+    }
+    void StopEntry(RoutineEntry& e);
     void RunQueue();
     void RunInput();
     void RunStarts();

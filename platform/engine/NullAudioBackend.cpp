@@ -19,6 +19,10 @@ void NullAudioBackend::PlayEffect(const std::string& clip) {
         ++droppedWhileMuted_;
         return;
     }
+    ++played_;
+    // Forgotten in halves, so a push stays cheap however long the run.
+    if (effects_.size() == 2 * kKeptEffects)
+        effects_.erase(effects_.begin(), effects_.begin() + static_cast<std::ptrdiff_t>(kKeptEffects));
     effects_.push_back(clip);
 }
 
@@ -26,6 +30,7 @@ void NullAudioBackend::SetEffectsMuted(bool muted) { effectsMuted_ = muted; }
 
 void NullAudioBackend::ClearEffects() {
     effects_.clear();
+    played_ = 0;
     droppedWhileMuted_ = 0;
 }
 
@@ -41,7 +46,7 @@ std::string NullAudioBackend::Describe() const {
     s += " last=";
     s += effects_.empty() ? "none" : effects_.back();
     s += " count=";
-    s += std::to_string(effects_.size());
+    s += std::to_string(played_);
     return s;
 }
 

@@ -22,9 +22,12 @@ public:
     bool MusicLooping() const { return musicLoop_; }
     bool MusicMuted() const { return musicMuted_; }
     bool EffectsMuted() const { return effectsMuted_; }
-    // Effects that would have sounded, in order. A request made while effects
-    // are muted is not played (as with the real device), only counted.
+    // Effects that would have sounded, oldest first. A request made while effects
+    // are muted is not played (as with the real device), only counted. A long run (the
+    // desktop game with no sound device) keeps only the latest: at least kKeptEffects.
+    static constexpr std::size_t kKeptEffects = 256;
     const std::vector<std::string>& Effects() const { return effects_; }
+    std::size_t EffectsPlayed() const { return played_; }
     std::size_t EffectsDroppedWhileMuted() const { return droppedWhileMuted_; }
 
     // One line, e.g. "music=music_room loop=1 muted=0; effects muted=0 last=click count=3".
@@ -38,6 +41,7 @@ private:
     bool musicMuted_ = false;
     bool effectsMuted_ = false;
     std::vector<std::string> effects_;
+    std::size_t played_ = 0;
     std::size_t droppedWhileMuted_ = 0;
 };
 

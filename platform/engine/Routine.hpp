@@ -14,8 +14,7 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double wakeAt = 0;        // seconds of game or real time, by wait kind
-        float waitSeconds = 0;    // requested; the scheduler turns it into wakeAt
+        float waitSeconds = 0;  // requested; the scheduler turns it into its wake-up time
         std::coroutine_handle<promise_type> child;  // a nested routine being awaited
         std::coroutine_handle<promise_type> parent;
         bool done = false;
@@ -80,7 +79,8 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Kept by the starter; stopping through it ends the sequence. Reads as unset once ended.
+// Kept by the starter; stopping through it ends the sequence. Once the sequence has ended,
+// IsRunning answers false for it.
 struct RoutineHandle {
     uint64_t id = 0;
     explicit operator bool() const { return id != 0; }

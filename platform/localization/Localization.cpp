@@ -251,11 +251,13 @@ bool Localization::SetLanguage(const std::string& nameOrCode) {
 
 const std::string& Localization::CurrentLanguage() const {
     static const std::string names[] = {kLanguages[0].name, kLanguages[1].name};
+    static_assert(std::size(names) == std::size(kLanguages), "one name per language");
     return names[current_];
 }
 
 const std::string& Localization::CurrentCode() const {
     static const std::string codes[] = {kLanguages[0].code, kLanguages[1].code};
+    static_assert(std::size(codes) == std::size(kLanguages), "one code per language");
     return codes[current_];
 }
 

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -96,6 +95,12 @@ bool Exec(sqlite3* db, const char* sql, int* rcOut = nullptr) {
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rcOut) *rcOut = rc;
     return rc == SQLITE_OK;
+}
+
+// The message for a save file we refuse to touch.
+std::string Refused(const std::string& path, const std::string& why) {
+    return "The save file " + path + " cannot be used: " + (why.empty() ? std::string("the file is damaged") : why) +
+           ". It was left as it is; move it away or choose another data folder.";
 }
 
 enum class FileKind { Empty, Ours, Foreign, Damaged };
@@ -201,20 +206,17 @@ Inspection Inspect(sqlite3* db, bool integrityCheck) {
 // Looks at an existing, non-empty file without changing a byte of it: the header is
 // read by hand, then SQLite reads it as immutable (no locks, no -wal or -shm files).
 bool VerifyExisting(const std::string& path, const std::string& vfs, std::string* error) {
-    const std::string refused = "The save file " + path + " cannot be used: ";
-    const std::string untouched = ". It was left as it is; move it away or choose another data folder.";
-
     char header[16] = {};
     {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            Fail(error, refused + "it cannot be read (" + std::strerror(errno) + ")" + untouched);
+            Fail(error, Refused(path, std::string("it cannot be read (") + std::strerror(errno) + ")"));
             return false;
         }
         in.read(header, sizeof header);
         if (in.gcount() != static_cast<std::streamsize>(sizeof header) ||
             std::memcmp(header, "SQLite format 3", 16) != 0) {
-            Fail(error, refused + "it is not a Zoomtail save file" + untouched);
+            Fail(error, Refused(path, "it is not a Zoomtail save file"));
             return false;
         }
     }
@@ -224,25 +226,20 @@ bool VerifyExisting(const std::string& path, const std::string& vfs, std::string
                              vfs.empty() ? nullptr : vfs.c_str());
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
-        Fail(error, refused + Reason(rc, db.get()) + untouched);
+        Fail(error, Refused(path, Reason(rc, db.get())));
         return false;
     }
     Inspection seen = Inspect(db.get(), true);
-    switch (seen.kind) {
-        case FileKind::Ours: return true;
-        case FileKind::Foreign:
-            Fail(error, refused + seen.detail + untouched);
-            return false;
-        case FileKind::Damaged:
-            Fail(error, refused + (seen.detail.empty() ? std::string("the file is damaged") : seen.detail) + untouched);
-            return false;
-        case FileKind::Empty: break;
+    if (seen.kind == FileKind::Foreign || seen.kind == FileKind::Damaged) {
+        Fail(error, Refused(path, seen.detail));
+        return false;
     }
+    if (seen.kind == FileKind::Ours) return true;
     // An empty database is ours to take, unless a write-ahead log beside it holds
     // changes we cannot see from here: then it may well be someone else's.
     struct stat wal{};
     if (stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
-        Fail(error, refused + "it has unfinished changes in " + path + "-wal" + untouched);
+        Fail(error, Refused(path, "it has unfinished changes in " + path + "-wal"));
         return false;
     }
     return true;
@@ -363,9 +360,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
     Inspection seen = Inspect(db.get(), false);
     if (seen.kind == FileKind::Foreign || seen.kind == FileKind::Damaged) {
         Exec(db.get(), "ROLLBACK");
-        Fail(error, "The save file " + path + " cannot be used: " +
-                        (seen.detail.empty() ? std::string("the file is damaged") : seen.detail) +
-                        ". It was left as it is; move it away or choose another data folder.");
+        Fail(error, Refused(path, seen.detail));
         return nullptr;
     }
     std::unordered_map<std::string, PrefValue> loaded;

@@ -64,29 +64,46 @@ private:
     }
 
     bool ParseTopObject(RemoteConfigJsonResult& result) {
-        if (!Expect('{', "'{' (the body must be a JSON object)")) return false;
+        if (Peek() != '{') return Fail("expected '{' (the body must be a JSON object)");
         std::set<std::string> seen;
+        return ParseMembers([&](std::string& name) {
+            if (!seen.insert(name).second) return Fail("duplicate name \"" + name + "\"");
+            return ParseMemberValue(name, result);
+        });
+    }
+
+    // The items of an array or object starting at pos_, each read by item(), up to `close`.
+    template <class Item>
+    bool ParseList(char close, Item item) {
+        ++pos_;  // the opening bracket
         SkipWhitespace();
-        if (Peek() == '}') {
+        if (Peek() == close) {
             ++pos_;
             return true;
         }
         for (;;) {
             SkipWhitespace();
-            std::string name;
-            if (!ParseString(&name)) return false;
-            if (!seen.insert(name).second) return Fail("duplicate name \"" + name + "\"");
-            SkipWhitespace();
-            if (!Expect(':', "':'")) return false;
-            SkipWhitespace();
-            if (!ParseMemberValue(name, result)) return false;
+            if (!item()) return false;
             SkipWhitespace();
             if (Peek() == ',') {
                 ++pos_;
                 continue;
             }
-            return Expect('}', "',' or '}'");
+            return Expect(close, close == '}' ? "',' or '}'" : "',' or ']'");
         }
+    }
+
+    // An object's members: value(name) reads each value once its name and colon are in.
+    template <class Value>
+    bool ParseMembers(Value value) {
+        return ParseList('}', [&] {
+            std::string name;
+            if (!ParseString(&name)) return false;
+            SkipWhitespace();
+            if (!Expect(':', "':'")) return false;
+            SkipWhitespace();
+            return value(name);
+        });
     }
 
     bool ParseMemberValue(const std::string& name, RemoteConfigJsonResult& result) {
@@ -293,46 +310,8 @@ private:
             NumberKind kind;
             return ParseNumber(&ignoredValue, &kind);
         }
-        if (c == '[') {
-            ++pos_;
-            SkipWhitespace();
-            if (Peek() == ']') {
-                ++pos_;
-                return true;
-            }
-            for (;;) {
-                SkipWhitespace();
-                if (!SkipValue(depth + 1)) return false;
-                SkipWhitespace();
-                if (Peek() == ',') {
-                    ++pos_;
-                    continue;
-                }
-                return Expect(']', "',' or ']'");
-            }
-        }
-        if (c == '{') {
-            ++pos_;
-            SkipWhitespace();
-            if (Peek() == '}') {
-                ++pos_;
-                return true;
-            }
-            for (;;) {
-                SkipWhitespace();
-                if (!ParseString(nullptr)) return false;
-                SkipWhitespace();
-                if (!Expect(':', "':'")) return false;
-                SkipWhitespace();
-                if (!SkipValue(depth + 1)) return false;
-                SkipWhitespace();
-                if (Peek() == ',') {
-                    ++pos_;
-                    continue;
-                }
-                return Expect('}', "',' or '}'");
-            }
-        }
+        if (c == '[') return ParseList(']', [&] { return SkipValue(depth + 1); });
+        if (c == '{') return ParseMembers([&](std::string&) { return SkipValue(depth + 1); });
         if (AtEnd()) return Fail("unexpected end of input");
         return Fail("unexpected character");
     }

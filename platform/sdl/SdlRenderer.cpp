@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 namespace zt {
 
@@ -253,17 +254,22 @@ TTF_Font* SdlRenderer::Font(int pixelSize, bool bold) {
     return fonts_.Put(key, FontPtr(font)).get();
 }
 
-const SdlRenderer::TextTexture* SdlRenderer::LineTexture(const std::string& line, int pixelSize, Color c, bool bold) {
-    TextKey key{line, pixelSize, (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b, bold};
+const SdlRenderer::TextTexture* SdlRenderer::LineTexture(std::string_view line, int pixelSize, Color c, bool bold) {
+    // The lookup key reuses its buffer: a label drawn every frame costs no allocation.
+    TextKey& key = lookupKey_;
+    key.text.assign(line);
+    key.pixelSize = pixelSize;
+    key.rgb = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    key.bold = bold;
     if (TextTexture* t = textCache_.Find(key)) return t->texture ? t : nullptr;
     TTF_Font* font = Font(pixelSize, bold);
     if (!font) return nullptr;
     ++textRenders_;
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{c.r, c.g, c.b, 255});
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
     // Failures are cached as empty entries so a bad label is not retried every frame.
     if (!surf) {
         Fail(std::string("TTF_RenderUTF8_Blended failed: ") + TTF_GetError());
-        textCache_.Put(std::move(key), TextTexture{});
+        textCache_.Put(key, TextTexture{});
         return nullptr;
     }
     TextTexture tt;
@@ -273,11 +279,11 @@ const SdlRenderer::TextTexture* SdlRenderer::LineTexture(const std::string& line
     SDL_FreeSurface(surf);
     if (!tt.texture) {
         Fail(std::string("SDL_CreateTextureFromSurface failed: ") + SDL_GetError());
-        textCache_.Put(std::move(key), TextTexture{});
+        textCache_.Put(key, TextTexture{});
         return nullptr;
     }
     SDL_SetTextureBlendMode(tt.texture.get(), SDL_BLENDMODE_BLEND);
-    return &textCache_.Put(std::move(key), std::move(tt));
+    return &textCache_.Put(key, std::move(tt));
 }
 
 bool SdlRenderer::DrawText(const DrawCmd& cmd) {
@@ -288,26 +294,23 @@ bool SdlRenderer::DrawText(const DrawCmd& cmd) {
     TTF_Font* font = Font(px, cmd.bold);
     if (!font) return false;
 
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t nl = cmd.text.find('\n', start);
-        std::string line = cmd.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    // Lines are split on '\n' (a "\r" before it is dropped) as they are drawn.
+    const std::string_view text = cmd.text;
+    const std::size_t lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
 
     const float scale = letterbox_.Scale();
     const Vec2 topLeft = letterbox_.CanvasToScreen({r.x, r.y});
     const float boxW = r.w * scale, boxH = r.h * scale;
     const float lineSkip = static_cast<float>(TTF_FontLineSkip(font));
-    const float blockH = lineSkip * static_cast<float>(lines.size() - 1) + static_cast<float>(TTF_FontHeight(font));
+    const float blockH = lineSkip * static_cast<float>(lineCount - 1) + static_cast<float>(TTF_FontHeight(font));
     float y = topLeft.y + (boxH - blockH) * 0.5f;
 
     bool ok = true;
-    for (const std::string& line : lines) {
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t nl = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, nl - start);
+        start = nl + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!line.empty()) {
             const TextTexture* tt = LineTexture(line, px, cmd.color, cmd.bold);
             if (!tt) {

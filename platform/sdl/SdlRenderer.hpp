@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/DrawList.hpp"
@@ -83,7 +84,7 @@ private:
     bool DrawText(const DrawCmd& cmd);
     bool Submit();  // sends verts_/indices_ as triangles
     TTF_Font* Font(int pixelSize, bool bold);
-    const TextTexture* LineTexture(const std::string& line, int pixelSize, Color c, bool bold);
+    const TextTexture* LineTexture(std::string_view line, int pixelSize, Color c, bool bold);
     void Fail(const std::string& what);
 
     SDL_Renderer* target_;
@@ -93,6 +94,7 @@ private:
     bool fontFailed_ = false;
     LruCache<int, FontPtr> fonts_;  // key: pixel size * 2 + bold
     LruCache<TextKey, TextTexture, TextKeyHash> textCache_;
+    TextKey lookupKey_;
     std::uint64_t textRenders_ = 0;
     std::string lastError_;
     // Reused between commands to avoid a heap allocation per primitive.

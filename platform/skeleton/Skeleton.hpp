@@ -32,6 +32,7 @@ public:
 
     void SetAnimation(const std::string& name, bool loop);
     const std::string& Animation() const { return animation_; }
+    bool Looping() const { return loop_; }
     void Update(float dt) { trackTime_ += dt * timeScale; }
     float TrackTime() const { return trackTime_; }
     float timeScale = 1;

@@ -1,0 +1,115 @@
+// Quitting a running game: what still arrives from its services afterwards, and what a
+// script is told when the save could not be written.
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/lib/Game.hpp"
+#include "app/lib/HeadlessDriver.hpp"
+#include "platform/prefs/MemoryPrefStore.hpp"
+
+namespace zt {
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char t[] = "/tmp/zt-quit-XXXXXX";
+        path = mkdtemp(t);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+// A store that saves nothing, as on a full disk.
+class FailingStore : public MemoryPrefStore {
+public:
+    std::string LastError() const override { return "the disk is full"; }
+};
+
+// The game fetches its parameters at start; the server answers only once the game has quit,
+// while the game object (and its remote-configuration worker) still exists.
+TEST(GameQuitTest, AFetchAnsweredAfterQuitIsDropped) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/params";
+    ASSERT_EQ(::setenv("ZOOMTAIL_REMOTE_CONFIG_URL", url.c_str(), 1), 0);
+
+    TempDir dir;
+    GameOptions options;
+    options.dataDir = dir.path;
+    options.headless = true;
+    options.store = std::make_unique<MemoryPrefStore>();
+    std::string error;
+    auto game = Game::Create(std::move(options), &error);
+    ::unsetenv("ZOOMTAIL_REMOTE_CONFIG_URL");
+    ASSERT_TRUE(game) << error;
+    game->Step();  // the scene wakes and asks for its parameters
+
+    pollfd p{listener, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1) << "the game never connected";
+    const int client = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(client, 0);
+    char request[4096];
+    ASSERT_GT(::recv(client, request, sizeof request, 0), 0);
+
+    EXPECT_EQ(game->Quit(), "");
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
+    ASSERT_EQ(::send(client, answer.data(), answer.size(), MSG_NOSIGNAL), static_cast<ssize_t>(answer.size()));
+    ::close(client);
+    // Time for the worker to read the answer and hand it on; the engine it would go to is gone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    game.reset();
+    ::close(listener);
+}
+
+TEST(GameQuitTest, HeadlessExitCodeSaysWhetherTheSaveWasWritten) {
+    TempDir dir;
+    const auto run = [&](bool storeFails, const std::string& script) {
+        HeadlessDriver driver([&] {
+            GameOptions o;
+            o.dataDir = dir.path;
+            o.headless = true;
+            o.nowTicks = ParseLocalDateTime("2026-12-22T10:00:00");
+            if (storeFails) o.store = std::make_unique<FailingStore>();
+            else o.store = std::make_unique<MemoryPrefStore>();
+            return o;
+        });
+        std::string error;
+        EXPECT_TRUE(driver.Start(&error)) << error;
+        std::istringstream in(script);
+        std::ostringstream out;
+        const int code = driver.Run(in, out);
+        return std::make_pair(code, out.str());
+    };
+
+    EXPECT_EQ(run(false, "advance 1\nquit\n"), std::make_pair(0, std::string("ok\nok\n")));
+    const auto [failedCode, failedOut] = run(true, "advance 1\nquit\n");
+    EXPECT_EQ(failedCode, 1);
+    EXPECT_EQ(failedOut, "ok\nerror: the disk is full\n");
+    // The end of input quits too, and a restart that loses the last session says so.
+    EXPECT_EQ(run(true, "advance 1\n").first, 1);
+    const auto [restartCode, restartOut] = run(true, "restart\n");
+    EXPECT_EQ(restartCode, 1);
+    EXPECT_EQ(restartOut.rfind("error: restarted, but progress may not be saved: the disk is full", 0), 0u)
+        << restartOut;
+}
+
+}  // namespace
+}  // namespace zt
