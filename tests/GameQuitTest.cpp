@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -16,19 +15,10 @@
 #include "app/lib/Game.hpp"
 #include "app/lib/HeadlessDriver.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
+#include "tests/DriverFixture.hpp"
 
 namespace zt {
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        char t[] = "/tmp/zt-quit-XXXXXX";
-        path = mkdtemp(t);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string path;
-};
 
 // A store that saves nothing, as on a full disk.
 class FailingStore : public MemoryPrefStore {
@@ -51,7 +41,7 @@ TEST(GameQuitTest, AFetchAnsweredAfterQuitIsDropped) {
     const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/params";
     ASSERT_EQ(::setenv("ZOOMTAIL_REMOTE_CONFIG_URL", url.c_str(), 1), 0);
 
-    TempDir dir;
+    test::TempFolder dir("zt-quit");
     GameOptions options;
     options.dataDir = dir.path;
     options.headless = true;
@@ -80,7 +70,7 @@ TEST(GameQuitTest, AFetchAnsweredAfterQuitIsDropped) {
 }
 
 TEST(GameQuitTest, HeadlessExitCodeSaysWhetherTheSaveWasWritten) {
-    TempDir dir;
+    test::TempFolder dir("zt-quit");
     const auto run = [&](bool storeFails, const std::string& script) {
         HeadlessDriver driver([&] {
             GameOptions o;

@@ -1,40 +1,16 @@
 // The headless driver played the way a script plays it: commands in, one answer out.
-#include <stdlib.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include "app/lib/HeadlessDriver.hpp"
+#include "tests/DriverFixture.hpp"
 
 namespace zt {
 namespace {
 
-class DriverTest : public ::testing::Test {
+class DriverTest : public test::DriverFixture {
 protected:
-    std::string dir;
-    std::unique_ptr<HeadlessDriver> driver;
-
-    void SetUp() override {
-        char t[] = "/tmp/zt-driver-XXXXXX";
-        ASSERT_NE(mkdtemp(t), nullptr);
-        dir = t;
-        driver = std::make_unique<HeadlessDriver>([this] {
-            GameOptions o;
-            o.dataDir = dir;
-            o.headless = true;
-            o.seed = 3;
-            o.nowTicks = ParseLocalDateTime("2026-12-22T10:00:00");
-            return o;
-        });
-        std::string err;
-        ASSERT_TRUE(driver->Start(&err)) << err;
-    }
-    void TearDown() override {
-        driver.reset();
-        std::filesystem::remove_all(dir);
-    }
-    std::string Do(const std::string& cmd) { return driver->Execute(cmd); }
+    void SetUp() override { StartGame(3, "2026-12-22T10:00:00"); }
 };
 
 TEST_F(DriverTest, TokenizerGroupsQuotedWords) {

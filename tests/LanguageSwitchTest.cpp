@@ -10,8 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/lib/HeadlessDriver.hpp"
-#include "platform/device/WallClock.hpp"
+#include "tests/DriverFixture.hpp"
 
 namespace zt {
 namespace {
@@ -40,35 +39,15 @@ const std::vector<Label> kUpgradeScreen = {
     {"Canvas/SettingWindow/Panel/Title", "Settings", "Cài đặt"},
 };
 
-class LanguageSwitchTest : public ::testing::Test {
+class LanguageSwitchTest : public test::DriverFixture {
 protected:
-    std::string dir;
-    std::unique_ptr<HeadlessDriver> driver;
-
     void SetUp() override {
-        char t[] = "/tmp/zt-lang-XXXXXX";
-        ASSERT_NE(mkdtemp(t), nullptr);
-        dir = t;
-        driver = std::make_unique<HeadlessDriver>([this] {
-            GameOptions o;
-            o.dataDir = dir;
-            o.headless = true;
-            o.seed = 5;
-            o.nowTicks = ParseLocalDateTime("2026-03-01T12:00:00");
-            return o;
-        });
-        std::string err;
-        ASSERT_TRUE(driver->Start(&err)) << err;
+        StartGame(5, "2026-03-01T12:00:00");
         // Every window button unlocked, so the bar shows its names rather than locks.
         ASSERT_EQ(Do("set int Level 5"), "ok");
         ASSERT_EQ(Do("restart"), "ok");
         ASSERT_EQ(Do("advance 2"), "ok");
     }
-    void TearDown() override {
-        driver.reset();
-        std::filesystem::remove_all(dir);
-    }
-    std::string Do(const std::string& cmd) { return driver->Execute(cmd); }
     // Opens the upgrade window and buys one level of top speed.
     void OpenUpgradesAndBuySpeed() {
         ASSERT_EQ(Do("press-bound ButtonWindowSetControl.ChangeWindow 1"), "ok");

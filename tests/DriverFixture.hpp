@@ -1,0 +1,56 @@
+#pragma once
+// The game in a fresh temporary data folder, played through the headless driver the way
+// a script plays it.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/lib/HeadlessDriver.hpp"
+#include "platform/device/WallClock.hpp"
+
+namespace zt::test {
+
+// A temporary folder, removed with everything in it when the test ends.
+class TempFolder {
+public:
+    explicit TempFolder(const char* prefix = "zt-test") {
+        std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string path;  // empty when the folder could not be made
+};
+
+class DriverFixture : public ::testing::Test {
+protected:
+    TempFolder folder{"zt-driver"};
+    std::string dir = folder.path;
+    std::unique_ptr<HeadlessDriver> driver;
+
+    // Starts the game with this seed and local wall clock; every restart uses the same.
+    void StartGame(uint64_t seed, const char* now) {
+        ASSERT_FALSE(dir.empty()) << "no temporary folder";
+        driver = std::make_unique<HeadlessDriver>([this, seed, now] {
+            GameOptions o;
+            o.dataDir = dir;
+            o.headless = true;
+            o.seed = seed;
+            o.nowTicks = ParseLocalDateTime(now);
+            return o;
+        });
+        std::string err;
+        ASSERT_TRUE(driver->Start(&err)) << err;
+    }
+    void TearDown() override { driver.reset(); }  // quits before the folder goes
+    std::string Do(const std::string& cmd) { return driver->Execute(cmd); }
+};
+
+}  // namespace zt::test
