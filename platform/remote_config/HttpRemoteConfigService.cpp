@@ -369,7 +369,7 @@ struct HttpRemoteConfigService::Worker {
                 shuttingDown = true;
                 break;
             }
-            if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) code = CURLE_FAILED_INIT;
+            if (curl_multi_poll(multi, nullptr, 0, 60000, nullptr) != CURLM_OK) code = CURLE_FAILED_INIT;
         }
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
