@@ -1,9 +1,10 @@
 // zoomtail: the desktop game, or with --headless the same game driven from standard input.
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "app/lib/DesktopLoop.hpp"
 #include "app/lib/HeadlessDriver.hpp"
@@ -27,50 +28,51 @@ const char* kUsage =
     "  --help, --version\n"
     "\n"
     "Settings from the environment (see README.md): ZOOMTAIL_CONTENT_DIR, ZOOMTAIL_RENDERER,\n"
-    "ZOOMTAIL_REMOTE_CONFIG_URL, ZOOMTAIL_STORE_HOST, ZOOMTAIL_APP_ID.\n";
+    "ZOOMTAIL_REMOTE_CONFIG_URL, ZOOMTAIL_REMOTE_CONFIG_CA_FILE, ZOOMTAIL_STORE_HOST, ZOOMTAIL_APP_ID.\n";
 }
 
 int main(int argc, char** argv) {
     zt::GameOptions options;
     bool headless = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zoomtail: %s needs a value\n", name);
-                std::exit(64);
-            }
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--version") {
-            std::printf("zoomtail %s\n", ZT_VERSION);
-            return 0;
-        } else if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--data-dir") {
-            options.dataDir = value("--data-dir");
-        } else if (arg == "--seed") {
-            const char* v = value("--seed");
-            auto r = std::from_chars(v, v + std::strlen(v), options.seed);
-            if (r.ec != std::errc{} || *r.ptr != '\0') {
-                std::fprintf(stderr, "zoomtail: --seed needs a non-negative integer, not %s\n", v);
-                return 64;
-            }
-        } else if (arg == "--now") {
-            const char* v = value("--now");
-            auto ticks = zt::ParseLocalDateTime(v);
-            if (!ticks) {
-                std::fprintf(stderr, "zoomtail: --now needs YYYY-MM-DDTHH:MM:SS, not %s\n", v);
-                return 64;
-            }
-            options.nowTicks = *ticks;
-        } else {
-            std::fprintf(stderr, "zoomtail: unknown option %s\n%s", arg.c_str(), kUsage);
+    bool help = false;
+    bool version = false;
+    std::string seed, now;
+    CLI::App app;
+    app.set_help_flag();  // our own text below, with the commands and settings
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
+    app.add_flag("--headless", headless);
+    app.add_option("--data-dir", options.dataDir);
+    app.add_option("--seed", seed);
+    app.add_option("--now", now);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "zoomtail: %s\n%s", e.what(), kUsage);
+        return 64;
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (version) {
+        std::printf("zoomtail %s\n", ZT_VERSION);
+        return 0;
+    }
+    if (app.count("--seed") > 0) {
+        auto r = std::from_chars(seed.data(), seed.data() + seed.size(), options.seed);
+        if (seed.empty() || r.ec != std::errc{} || r.ptr != seed.data() + seed.size()) {
+            std::fprintf(stderr, "zoomtail: --seed needs a non-negative integer, not %s\n", seed.c_str());
             return 64;
         }
+    }
+    if (app.count("--now") > 0) {
+        auto ticks = zt::ParseLocalDateTime(now);
+        if (!ticks) {
+            std::fprintf(stderr, "zoomtail: --now needs YYYY-MM-DDTHH:MM:SS, not %s\n", now.c_str());
+            return 64;
+        }
+        options.nowTicks = *ticks;
     }
     options.headless = headless;
     if (!headless) return zt::RunDesktop(std::move(options));

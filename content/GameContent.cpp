@@ -1,22 +1,35 @@
 #include "content/GameContent.hpp"
 
+#include "platform/tables/TableReader.hpp"
+
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace zt {
 namespace {
-bool ReadFile(const std::string& path, std::string& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
+
+bool LoadBackgrounds(const TableReader& table, std::vector<std::string>& out, std::string* error) {
+    if (!table.RequireColumns({"name"}, error)) return false;
+    std::vector<std::string> names;
+    for (const TableRow& r : table.Rows()) {
+        if (!r.Error().empty()) {
+            if (error) *error = r.Error();
+            return false;
+        }
+        std::string name = r.Trimmed("name");
+        if (name.empty()) {
+            if (error) *error = r.ErrorAt("name", "a background needs a name");
+            return false;
+        }
+        names.push_back(std::move(name));
+    }
+    if (names.empty()) {
+        if (error) *error = table.Source() + " has no backgrounds";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    out = std::move(names);
     return true;
 }
+
 }  // namespace
 
 std::string DefaultContentDir() {
@@ -25,36 +38,17 @@ std::string DefaultContentDir() {
 }
 
 bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* error) {
-    std::string text;
-    if (!ReadFile(dataDir + "/running_machine.csv", text, error)) return false;
-    std::string why;
-    if (!LoadRunningMachine(text, out.runningMachine, &why)) {
-        if (error) *error = dataDir + "/running_machine.csv: " + why;
-        return false;
-    }
-    if (!ReadFile(dataDir + "/backgrounds.csv", text, error)) return false;
-    std::istringstream in(text);
-    std::string line;
-    bool header = true;
-    out.backgrounds.clear();
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (header) {
-            header = false;
-            continue;
-        }
-        if (!line.empty()) out.backgrounds.push_back(line);
-    }
-    if (out.backgrounds.empty()) {
-        if (error) *error = dataDir + "/backgrounds.csv has no backgrounds";
-        return false;
-    }
-    if (!ReadFile(dataDir + "/unlock_features.csv", text, error)) return false;
-    if (!LoadUnlockFeatures(text, out.unlockFeatures, &why)) {
-        if (error) *error = dataDir + "/unlock_features.csv: " + why;
-        return false;
-    }
-    return true;
+    // Each loader names the file, line and column of what it refuses.
+    const auto load = [&](const std::string& file, const auto& loader, auto& target) {
+        const std::string path = dataDir + "/" + file;
+        std::string text;
+        if (!TableReader::ReadFile(path, text, error)) return false;
+        const TableReader table(path, text);
+        return loader(table, target, error);
+    };
+    return load("running_machine.csv", LoadRunningMachine, out.runningMachine) &&
+           load("backgrounds.csv", LoadBackgrounds, out.backgrounds) &&
+           load("unlock_features.csv", LoadUnlockFeatures, out.unlockFeatures);
 }
 
 }  // namespace zt

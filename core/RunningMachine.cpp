@@ -1,8 +1,8 @@
 #include "core/RunningMachine.hpp"
 
-#include "core/CsvFields.hpp"
+#include "platform/tables/TableReader.hpp"
 
-#include <sstream>
+#include <cmath>
 
 namespace zt {
 
@@ -14,28 +14,30 @@ const RunningMachineStat* RunningMachine::Row(int index) const {
 }
 
 
-bool LoadRunningMachine(const std::string& csvText, RunningMachine& out, std::string* error) {
-    std::istringstream in(csvText);
-    std::string line;
-    int lineNo = 0;
-    out.runningData.clear();
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (lineNo == 1 || line.empty() || line[0] == '#') continue;
-        auto f = SplitCsvFields(line);
-        RunningMachineStat row;
-        if (f.size() != 4 || !ParseCsvNumber(f[1], row.meterMax) || !ParseCsvNumber(f[2], row.goldReward) ||
-            !ParseCsvNumber(f[3], row.expReward) || row.meterMax <= 0) {
-            if (error) *error = "lap table line " + std::to_string(lineNo) + " is not name,meterMax,gold,exp";
+bool LoadRunningMachine(const TableReader& table, RunningMachine& out, std::string* error) {
+    if (!table.RequireColumns({"nameOfMachine", "meterMax", "goldReward", "expReward"}, error)) return false;
+    std::vector<RunningMachineStat> rows;
+    for (const TableRow& r : table.Rows()) {
+        if (!r.Error().empty()) {
+            if (error) *error = r.Error();
             return false;
         }
-        row.nameOfMachine = f[0];
-        out.runningData.push_back(row);
+        RunningMachineStat row;
+        row.nameOfMachine = r.Trimmed("nameOfMachine");
+        if (!r.Number("meterMax", row.meterMax, error) || !r.Number("goldReward", row.goldReward, error) ||
+            !r.Number("expReward", row.expReward, error))
+            return false;
+        if (!std::isfinite(row.meterMax) || row.meterMax <= 0) {
+            if (error) *error = r.ErrorAt("meterMax", "a lap must be longer than 0 m");
+            return false;
+        }
+        rows.push_back(std::move(row));
     }
-    if (out.runningData.empty()) {
-        if (error) *error = "lap table has no rows";
+    if (rows.empty()) {
+        if (error) *error = table.Source() + ": lap table has no rows";
         return false;
     }
+    out.runningData = std::move(rows);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The running machine's lap table: one row per rival stage cleared, plus one.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zt {
+
+class TableReader;
 
 struct RunningMachineStat {
     std::string nameOfMachine;
@@ -19,8 +22,9 @@ struct RunningMachine {
     const RunningMachineStat* Row(int index) const;
 };
 
-// Reads "name,meterMax,goldReward,expReward" rows (a header line first). Bad rows are
-// reported in `error` and the load fails, so an authoring slip is noticed at once.
-bool LoadRunningMachine(const std::string& csvText, RunningMachine& out, std::string* error);
+// Reads the columns nameOfMachine, meterMax, goldReward and expReward. A bad row fails the
+// load with `error` naming its cell, so an authoring slip is noticed at once; `out` is
+// changed only by a load that succeeds.
+bool LoadRunningMachine(const TableReader& table, RunningMachine& out, std::string* error);
 
 }  // namespace zt

@@ -1,35 +1,36 @@
 #include "retention/UnlockFeature.hpp"
 
-#include "core/CsvFields.hpp"
-
-#include <sstream>
+#include "platform/tables/TableReader.hpp"
 
 namespace zt {
 
-bool LoadUnlockFeatures(const std::string& csvText, std::vector<UnlockFeature>& out, std::string* error) {
-    std::istringstream in(csvText);
-    std::string line;
-    int lineNo = 0;
-    std::vector<UnlockFeature> rows;
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "unlock table line " + std::to_string(lineNo) + ": " + why;
+bool LoadUnlockFeatures(const TableReader& table, std::vector<UnlockFeature>& out, std::string* error) {
+    if (!table.RequireColumns({"flow", "upgrade", "collect_shop", "pve_sprint", "pve_30s", "pve_durable", "pve_hurdle"},
+                              error))
         return false;
-    };
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (lineNo == 1 || line.empty() || line[0] == '#') continue;
-        auto f = SplitCsvFields(line);
-        int32_t v[7];
-        if (f.size() != 7) return fail("expected 7 columns");
-        for (size_t i = 0; i < 7; ++i)
-            if (!ParseCsvNumber(f[i], v[i])) return fail("column " + std::to_string(i + 1) + " is not a whole number");
-        if (v[0] != static_cast<int32_t>(rows.size()))
-            return fail("flow " + std::to_string(v[0]) + " out of order, expected " + std::to_string(rows.size()));
-        rows.push_back(UnlockFeature{v[1], v[2], v[3], v[4], v[5], v[6]});
+    std::vector<UnlockFeature> rows;
+    for (const TableRow& r : table.Rows()) {
+        if (!r.Error().empty()) {
+            if (error) *error = r.Error();
+            return false;
+        }
+        int32_t flow = 0;
+        UnlockFeature f;
+        if (!r.Number("flow", flow, error) || !r.Number("upgrade", f.Upgrade_Unlock, error) ||
+            !r.Number("collect_shop", f.Collect_Shop_Unlock, error) ||
+            !r.Number("pve_sprint", f.PVE_Sprint_Unlock, error) || !r.Number("pve_30s", f.PVE_30s_Unlock, error) ||
+            !r.Number("pve_durable", f.PVE_Durable_Unlock, error) || !r.Number("pve_hurdle", f.PVE_Hurdle_Unlock, error))
+            return false;
+        if (flow < 0 || static_cast<size_t>(flow) != rows.size()) {
+            if (error)
+                *error = r.ErrorAt("flow", "flow " + std::to_string(flow) + " out of order, expected " +
+                                               std::to_string(rows.size()));
+            return false;
+        }
+        rows.push_back(f);
     }
     if (rows.empty()) {
-        if (error) *error = "unlock table has no rows";
+        if (error) *error = table.Source() + ": unlock table has no rows";
         return false;
     }
     out = std::move(rows);

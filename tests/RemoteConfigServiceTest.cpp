@@ -1,7 +1,5 @@
 #include "platform/remote_config/FakeRemoteConfigService.hpp"
 #include "platform/remote_config/HttpRemoteConfigService.hpp"
-#include "platform/remote_config/HttpResponse.hpp"
-#include "platform/remote_config/HttpUrl.hpp"
 #include "platform/remote_config/RemoteConfigJson.hpp"
 #include "platform/remote_config/RemoteConfigService.hpp"
 
@@ -200,75 +198,6 @@ TEST(RemoteConfigServiceTest, Low32WrapsLikeTwosComplement) {
     for (auto [in, want] : cases) EXPECT_EQ(Low32(in), want) << in;
 }
 
-// ---------------------------------------------------------------- URL and response reading
-
-TEST(HttpUrlTest, AcceptsPlainHttpAndRefusesTheRest) {
-    struct Ok {
-        const char* url;
-        const char* host;
-        const char* port;
-        const char* target;
-        const char* hostHeader;
-    };
-    for (const Ok& c : std::vector<Ok>{
-             {"http://127.0.0.1:8787/params.json", "127.0.0.1", "8787", "/params.json", "127.0.0.1:8787"},
-             {"http://localhost", "localhost", "80", "/", "localhost"},
-             {"HTTP://Example.test:80?v=1", "Example.test", "80", "/?v=1", "Example.test"},
-             {"http://[::1]:9000/a/b?x=1#frag", "::1", "9000", "/a/b?x=1", "[::1]:9000"},
-             {"http://h:00080/", "h", "80", "/", "h"},
-         }) {
-        SCOPED_TRACE(c.url);
-        std::string error;
-        auto u = ParseHttpUrl(c.url, &error);
-        ASSERT_TRUE(u.has_value()) << error;
-        EXPECT_EQ(u->host, c.host);
-        EXPECT_EQ(u->port, c.port);
-        EXPECT_EQ(u->target, c.target);
-        EXPECT_EQ(u->HostHeader(), c.hostHeader);
-    }
-    for (const char* bad : {"https://127.0.0.1/", "ftp://h/", "127.0.0.1:80/x", "http://", "http://:80/", "http://h:0/",
-                            "http://h:65536/", "http://h:/", "http://h:8a/", "http://user:pw@h/", "http://[::1/",
-                            "http://h/a b", "http://h/\r\nX-Injected: 1", "http://h/\xC3\xA9"}) {
-        SCOPED_TRACE(bad);
-        std::string error;
-        EXPECT_FALSE(ParseHttpUrl(bad, &error).has_value());
-        EXPECT_FALSE(error.empty());
-    }
-    std::string error;
-    ParseHttpUrl("https://h/", &error);
-    EXPECT_NE(error.find("https"), std::string::npos) << error;
-}
-
-TEST(HttpResponseTest, CompleteOnlyWhenTheWholeMessageIsIn) {
-    const std::string full = "HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n{\"A\": 1}";
-    HttpResponse r;
-    std::string error;
-    // Every proper prefix waits for more; the full message is complete without EOF.
-    for (size_t n = 0; n < full.size(); ++n) {
-        ASSERT_EQ(ParseHttpResponse(full.substr(0, n), false, 1024, &r, &error), HttpParseState::Incomplete) << n;
-    }
-    ASSERT_EQ(ParseHttpResponse(full, false, 1024, &r, &error), HttpParseState::Complete);
-    EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(r.body, "{\"A\": 1}");
-
-    const std::string chunked =
-        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4;ext=1\r\n{\"A\"\r\n4\r\n: 2}\r\n0\r\nX-Trailer: y\r\n\r\n";
-    for (size_t n = 0; n < chunked.size(); ++n) {
-        ASSERT_EQ(ParseHttpResponse(chunked.substr(0, n), false, 1024, &r, &error), HttpParseState::Incomplete) << n;
-    }
-    ASSERT_EQ(ParseHttpResponse(chunked, false, 1024, &r, &error), HttpParseState::Complete);
-    EXPECT_EQ(r.body, "{\"A\": 2}");
-
-    long long s = 0;
-    EXPECT_TRUE(ParseRetryAfterSeconds(" 120 ", &s));
-    EXPECT_EQ(s, 120);
-    EXPECT_TRUE(ParseRetryAfterSeconds("99999999999999999999999", &s));
-    EXPECT_EQ(s, std::numeric_limits<long long>::max());
-    EXPECT_FALSE(ParseRetryAfterSeconds("Wed, 21 Oct 2015 07:28:00 GMT", &s));
-    EXPECT_FALSE(ParseRetryAfterSeconds("-5", &s));
-    EXPECT_FALSE(ParseRetryAfterSeconds("", &s));
-}
-
 // ---------------------------------------------------------------- in-test loopback server
 
 // Accepts connections one at a time, records each request head and answers
@@ -374,7 +303,7 @@ struct HttpFixture {
         o.url = url;
         o.timeoutMs = timeoutMs;
         o.nowMs = [this] { return nowMs; };
-        o.log = [this](const std::string& line) { log.push_back(line); };
+        o.log = [this](bool, const std::string& line) { log.push_back(line); };
         return o;
     }
     bool Logged(const std::string& part) const {
@@ -539,7 +468,7 @@ TEST(HttpRemoteConfigServiceTest, NetworkFailuresAreReportedAsFailedFetches) {
 }
 
 TEST(HttpRemoteConfigServiceTest, OfflineAndRefusedUrlsFailThroughTheQueue) {
-    for (const char* url : {"", "https://127.0.0.1:1/params.json?token=SECRET"}) {
+    for (const char* url : {"", "ftp://127.0.0.1:1/params.json?token=SECRET"}) {
         SCOPED_TRACE(url);
         HttpFixture f;
         HttpRemoteConfigService service(f.queue.Poster(), f.Options(url));
@@ -556,8 +485,8 @@ TEST(HttpRemoteConfigServiceTest, OfflineAndRefusedUrlsFailThroughTheQueue) {
         for (const auto& line : f.log) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
     }
     HttpFixture f;
-    HttpRemoteConfigService service(f.queue.Poster(), f.Options("https://127.0.0.1/"));
-    EXPECT_TRUE(f.Logged("unsupported scheme \"https\""));
+    HttpRemoteConfigService service(f.queue.Poster(), f.Options("ftp://127.0.0.1/"));
+    EXPECT_TRUE(f.Logged("unsupported scheme \"ftp\""));
 }
 
 TEST(HttpRemoteConfigServiceTest, TwoFetchesInARowCompleteInOrder) {

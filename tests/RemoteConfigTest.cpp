@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/remote_config/FakeRemoteConfigService.hpp"
+#include "platform/tables/TableReader.hpp"
 #include "retention/ChangeGameFromRemoteConfig.hpp"
 #include "retention/RemoteConfig.hpp"
 #include "retention/UnlockFeature.hpp"
@@ -18,7 +19,7 @@ std::vector<UnlockFeature> AuthoredRows() {
     ss << in.rdbuf();
     std::vector<UnlockFeature> rows;
     std::string error;
-    EXPECT_TRUE(LoadUnlockFeatures(ss.str(), rows, &error)) << error;
+    EXPECT_TRUE(LoadUnlockFeatures(TableReader("unlock_features.csv", ss.str()), rows, &error)) << error;
     return rows;
 }
 
@@ -44,7 +45,7 @@ TEST(RemoteConfigUnlockTable, AuthoringSlipsFailTheLoadAndKeepTheOldRows) {
                              ""}) {
         std::vector<UnlockFeature> rows = {UnlockFeature{5, 5, 5, 5, 5, 5}};
         std::string error;
-        EXPECT_FALSE(LoadUnlockFeatures(std::string(header) + body, rows, &error)) << body;
+        EXPECT_FALSE(LoadUnlockFeatures(TableReader("unlock_features.csv", std::string(header) + body), rows, &error)) << body;
         EXPECT_FALSE(error.empty()) << body;
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].Upgrade_Unlock, 5);

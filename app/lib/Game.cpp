@@ -92,7 +92,8 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
     } else {
         HttpRemoteConfigOptions http;
         http.url = haveUrl ? url : "";  // unset: offline, every fetch fails as with no network
-        http.log = [](const std::string& line) { Log(line); };
+        if (const char* ca = std::getenv("ZOOMTAIL_REMOTE_CONFIG_CA_FILE"); ca && *ca) http.caFile = ca;
+        http.log = [](bool isError, const std::string& line) { isError ? LogError(line) : Log(line); };
         g->remoteConfig_ = std::make_unique<HttpRemoteConfigService>(poster, std::move(http));
     }
     e.Provide<RemoteConfigService>(g->remoteConfig_.get());

@@ -1,109 +1,32 @@
 #include "platform/analytics/FileAnalytics.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace zt {
 namespace {
 
-void AppendHex4(std::string& out, unsigned v) {
-    static const char kHex[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(v >> shift) & 0xF];
-}
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not one.
-size_t Utf8SequenceLength(const std::string& s, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    size_t len = 0;
-    unsigned cp = 0;
-    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-    else return 0;
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
+// One event line. Text that is not valid UTF-8 is written with U+FFFD in place of each bad
+// byte, so every line stays valid JSON whatever a saved key or object name holds.
+void AppendEventLine(std::string& out, nlohmann::ordered_json& event) {
+    const std::string line = event.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
+    // The replacement character is written escaped, so a mended byte stands out in the file.
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    size_t from = 0;
+    for (size_t at; (at = line.find(kReplacement, from)) != std::string::npos; from = at + kReplacement.size()) {
+        out.append(line, from, at - from);
+        out += "\\ufffd";
     }
-    // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-// A JSON string literal. Bytes that are not valid UTF-8 become U+FFFD so every line
-// stays valid JSON whatever a saved key or object name contains.
-void AppendJsonString(std::string& out, const std::string& s) {
-    out += '"';
-    for (size_t i = 0; i < s.size();) {
-        // Copy a run of plain ASCII in one go.
-        size_t run = i;
-        while (run < s.size()) {
-            const unsigned char b = static_cast<unsigned char>(s[run]);
-            if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
-            ++run;
-        }
-        if (run > i) {
-            out.append(s, i, run - i);
-            i = run;
-            continue;
-        }
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                default:
-                    if (c < 0x20) AppendHex4(out, c);
-                    else out += static_cast<char>(c);
-            }
-            ++i;
-            continue;
-        }
-        const size_t len = Utf8SequenceLength(s, i);
-        if (len == 0) {
-            AppendHex4(out, 0xFFFD);
-            ++i;
-        } else {
-            out.append(s, i, len);
-            i += len;
-        }
-    }
-    out += '"';
-}
-
-void AppendJsonValue(std::string& out, const AnalyticsValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        AppendJsonString(out, *text);
-        return;
-    }
-    if (const auto* whole = std::get_if<long long>(&value)) {
-        out += std::to_string(*whole);
-        return;
-    }
-    const double d = std::get<double>(value);
-    if (!std::isfinite(d)) {
-        out += "null";  // JSON has no NaN or infinity
-        return;
-    }
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, d);
-    out.append(buf, res.ec == std::errc{} ? res.ptr : buf);
+    out.append(line, from, std::string::npos);
+    out += '\n';
 }
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
@@ -309,36 +232,35 @@ void FileAnalytics::WriteBatch(const std::string& packed, uint64_t count) {
         p += n;
         return text;
     };
+    nlohmann::ordered_json event;
     for (uint64_t e = 0; e < count; ++e) {
         long long t = 0;
         get(&t, sizeof t);
-        out += "{\"t\":\"";
-        out += FormatTimestamp(t);
-        out += "\",\"event\":";
-        AppendJsonString(out, getText());
+        event = nlohmann::ordered_json::object();
+        event["t"] = FormatTimestamp(t);
+        event["event"] = getText();
         size_t params = 0;
         get(&params, sizeof params);
-        if (params > 0) out += ",\"params\":{";
-        for (size_t i = 0; i < params; ++i) {
-            if (i > 0) out += ',';
-            AppendJsonString(out, getText());
-            out += ':';
-            char tag = 0;
-            get(&tag, 1);
-            if (tag == 0) {
-                AppendJsonString(out, getText());
-            } else if (tag == 1) {
-                long long whole = 0;
-                get(&whole, sizeof whole);
-                AppendJsonValue(out, whole);
-            } else {
-                double d = 0;
-                get(&d, sizeof d);
-                AppendJsonValue(out, d);
+        if (params > 0) {
+            auto& fields = event["params"] = nlohmann::ordered_json::object();
+            for (size_t i = 0; i < params; ++i) {
+                const std::string key = getText();
+                char tag = 0;
+                get(&tag, 1);
+                if (tag == 0) {
+                    fields[key] = getText();
+                } else if (tag == 1) {
+                    long long whole = 0;
+                    get(&whole, sizeof whole);
+                    fields[key] = whole;
+                } else {
+                    double d = 0;
+                    get(&d, sizeof d);
+                    fields[key] = d;  // NaN and infinities are written as null
+                }
             }
         }
-        if (params > 0) out += '}';
-        out += "}\n";
+        AppendEventLine(out, event);
     }
 
     const size_t written = std::fwrite(out.data(), 1, out.size(), file_);

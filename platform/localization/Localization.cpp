@@ -1,5 +1,7 @@
 #include "platform/localization/Localization.hpp"
 
+#include "platform/tables/TableReader.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -56,47 +58,6 @@ std::string Unescape(std::string_view s) {
     return out;
 }
 
-// Splits one line into fields. False with *error when the line is malformed.
-bool SplitCsvLine(std::string_view line, std::vector<std::string>& fields, std::string& error) {
-    fields.clear();
-    size_t i = 0;
-    for (;;) {
-        std::string field;
-        if (i < line.size() && line[i] == '"') {
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                const char c = line[i++];
-                if (c != '"') {
-                    field += c;
-                } else if (i < line.size() && line[i] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    closed = true;
-                    break;
-                }
-            }
-            if (!closed) {
-                error = "unterminated quoted field";
-                return false;
-            }
-            if (i < line.size() && line[i] != ',') {
-                error = "text after a closing quote";
-                return false;
-            }
-        } else {
-            size_t end = line.find(',', i);
-            if (end == std::string_view::npos) end = line.size();
-            field.assign(line.substr(i, end - i));
-            i = end;
-        }
-        fields.push_back(Unescape(field));
-        if (i >= line.size()) return true;
-        ++i;  // the comma; a trailing comma leaves one more empty field
-    }
-}
-
 }  // namespace
 
 Localization::Localization(std::string termsCsvPath, std::string stateFilePath, LogFn log)
@@ -118,70 +79,33 @@ Localization* Localization::Current() { return gCurrent; }
 void Localization::SetCurrent(Localization* instance) { gCurrent = instance; }
 
 void Localization::LoadTerms() {
-    std::ifstream in(termsPath_, std::ios::binary);
-    if (!in) {
+    std::string text;
+    std::string error;
+    if (!TableReader::ReadFile(termsPath_, text, &error)) {
         log_("localization: cannot open term table " + termsPath_);
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-
-    std::vector<std::string> fields;
-    std::string error;
-    int termColumn = -1;
-    std::vector<int> languageColumn(kLanguageCount, -1);
-    size_t headerFields = 0;
-    bool haveHeader = false;
-    size_t lineNo = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + pos, end - pos);
-        pos = end + 1;
-        ++lineNo;
-        if (lineNo == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (Trim(line).empty()) continue;
-
-        const std::string where = termsPath_ + ":" + std::to_string(lineNo) + ": ";
-        if (!SplitCsvLine(line, fields, error)) {
-            log_("localization: " + where + error + ", row skipped");
+    const TableReader table(termsPath_, text);
+    if (!table.RequireColumns({"term"}, &error)) {
+        log_("localization: " + error + ", table ignored");
+        return;
+    }
+    for (int l = 0; l < kLanguageCount; ++l)
+        if (table.Column(kLanguages[l].code)) hasColumn_[static_cast<size_t>(l)] = true;
+    for (const TableRow& row : table.Rows()) {
+        if (!row.Error().empty()) {
+            log_("localization: " + row.Error() + ", row skipped");
             continue;
         }
-        if (!haveHeader) {
-            haveHeader = true;
-            headerFields = fields.size();
-            for (size_t c = 0; c < fields.size(); ++c) {
-                const std::string name = Lower(Trim(fields[c]));
-                if (name == "term" && termColumn < 0) termColumn = static_cast<int>(c);
-                for (int l = 0; l < kLanguageCount; ++l)
-                    if (name == kLanguages[l].code && languageColumn[l] < 0) languageColumn[l] = static_cast<int>(c);
-            }
-            if (termColumn < 0) {
-                log_("localization: " + where + "header has no \"term\" column, table ignored");
-                return;
-            }
-            for (int l = 0; l < kLanguageCount; ++l)
-                if (languageColumn[l] >= 0) hasColumn_[l] = true;
-            continue;
-        }
-        if (fields.size() != headerFields) {
-            log_("localization: " + where + "expected " + std::to_string(headerFields) + " fields, found " +
-                 std::to_string(fields.size()) + ", row skipped");
-            continue;
-        }
-        const std::string term(Trim(fields[termColumn]));
+        const std::string term(Trim(Unescape(row.Text("term"))));
         if (term.empty()) {
-            log_("localization: " + where + "empty term name, row skipped");
+            log_("localization: " + row.ErrorAt("term", "empty term name") + ", row skipped");
             continue;
         }
         std::vector<std::string> texts(kLanguageCount);
-        for (int l = 0; l < kLanguageCount; ++l)
-            if (languageColumn[l] >= 0) texts[l] = std::move(fields[languageColumn[l]]);
+        for (int l = 0; l < kLanguageCount; ++l) texts[static_cast<size_t>(l)] = Unescape(row.Text(kLanguages[l].code));
         if (!terms_.emplace(term, std::move(texts)).second)
-            log_("localization: " + where + "duplicate term \"" + term + "\", first row kept");
+            log_("localization: " + row.ErrorAt("term", "duplicate term \"" + term + "\"") + ", first row kept");
     }
 }
 

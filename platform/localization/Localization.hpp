@@ -2,10 +2,9 @@
 // Term translation for every word the player reads. One instance per process, owned by
 // the game (which publishes it through SetCurrent); tests build their own. Main thread only.
 //
-// Terms come from one comma-separated table with a header row naming its columns:
-// "term" plus one column per language code ("en", "vi"). Fields may be double-quoted
-// ("" inside quotes is a quote, commas allowed); a line break inside a text is written
-// as \n and a backslash as \\. One row per line. Bad rows are logged and skipped.
+// Terms come from one authored table (platform/tables/TableReader.hpp): a "term" column
+// plus one column per language code ("en", "vi"). A line break inside a text is written
+// as \n and a backslash as \\. Bad rows are logged and skipped.
 //
 // The current language persists in a small state file of its own (the language code),
 // written on every successful SetLanguage through a temporary file and a rename.

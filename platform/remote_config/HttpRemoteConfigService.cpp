@@ -1,29 +1,21 @@
 #include "platform/remote_config/HttpRemoteConfigService.hpp"
 
-#include "platform/remote_config/HttpResponse.hpp"
-#include "platform/remote_config/HttpUrl.hpp"
 #include "platform/remote_config/RemoteConfigJson.hpp"
 #include "platform/remote_config/RemoteConfigState.hpp"
 
+#include <curl/curl.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <system_error>
+#include <string_view>
 #include <thread>
 #include <utility>
-
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/types.h>
-#include <unistd.h>
+#include <vector>
 
 namespace zt {
 
@@ -34,14 +26,12 @@ int64_t SystemClockMs() {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 struct WorkerResult {
     enum class Kind { Ok, ServerThrottled, RefusedThrottled, Failed } kind = Kind::Failed;
     std::map<std::string, int64_t> values;
     std::vector<std::string> ignored;
-    long long retryAfterSeconds = -1;  // -1: missing or not in seconds
-    std::string message;               // failure reason, for the log
+    int64_t retryAfterSeconds = -1;  // -1: missing or not in seconds
+    std::string message;             // failure reason, for the log
 };
 
 WorkerResult Failed(std::string why) {
@@ -51,8 +41,6 @@ WorkerResult Failed(std::string why) {
     return r;
 }
 
-std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
-
 int64_t SaturatingAddSecondsToMs(int64_t nowMs, int64_t seconds) {
     int64_t ms;
     if (__builtin_mul_overflow(seconds, int64_t{1000}, &ms)) return std::numeric_limits<int64_t>::max();
@@ -61,26 +49,143 @@ int64_t SaturatingAddSecondsToMs(int64_t nowMs, int64_t seconds) {
     return end;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int Release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return s;
+}
+
+// The delta-seconds form of Retry-After ("120"), saturating; nullopt for anything else
+// (the date form included: the game's clock, not the server's, decides when to ask again).
+std::optional<int64_t> RetryAfterSeconds(std::string_view value) {
+    value = Trim(value);
+    if (value.empty()) return std::nullopt;
+    int64_t seconds = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const int64_t digit = c - '0';
+        seconds = seconds > (std::numeric_limits<int64_t>::max() - digit) / 10 ? std::numeric_limits<int64_t>::max()
+                                                                             : seconds * 10 + digit;
     }
-    void Reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
+    return seconds;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// What the URL names, checked once before any fetch. Only scheme, host and port are kept
+// for messages: the path or query may carry a token.
+struct CheckedUrl {
+    std::string where;  // host:port
+    std::string error;  // why the URL is refused, empty when usable
+};
+
+CheckedUrl CheckUrl(const std::string& url) {
+    CheckedUrl out;
+    CURLU* u = curl_url();
+    if (!u) {
+        out.error = "out of memory";
+        return out;
+    }
+    const auto part = [u](CURLUPart which, unsigned flags) -> std::optional<std::string> {
+        char* text = nullptr;
+        if (curl_url_get(u, which, &text, flags) != CURLUE_OK || !text) return std::nullopt;
+        std::string value(text);
+        curl_free(text);
+        return value;
+    };
+    if (const CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK) {
+        out.error = std::string("not a usable URL: ") + curl_url_strerror(rc);
+    } else if (const auto scheme = part(CURLUPART_SCHEME, 0); !scheme || (*scheme != "http" && *scheme != "https")) {
+        out.error = "unsupported scheme \"" + scheme.value_or("") + "\" (http and https only)";
+    } else if (part(CURLUPART_USER, 0) || part(CURLUPART_PASSWORD, 0)) {
+        out.error = "user info in the URL is not supported";
+    } else {
+        out.where = part(CURLUPART_HOST, 0).value_or("?") + ":" + part(CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("?");
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// One transfer's answer as it arrives.
+struct Transfer {
+    CURL* easy = nullptr;
+    size_t maxBodyBytes = 0;
+    std::string body;
+    long status = 0;                 // set when the head of a final answer was read
+    bool stoppedAtHead = false;      // we cut the transfer after a non-200 head
+    bool tooLarge = false;
+    std::optional<int64_t> retryAfterSeconds;
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t length = size * count;
+        const std::string_view line(data, length);
+        if (line.substr(0, 5) == "HTTP/") {
+            t->retryAfterSeconds.reset();  // a new answer starts (after an interim one)
+            return length;
+        }
+        if (line == "\r\n" || line == "\n") {
+            long status = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            if (status >= 100 && status < 200) return length;
+            t->status = status;
+            if (status != 200) {
+                // Its body is never used, so a server that keeps the connection open
+                // after an error head cannot make us wait for it.
+                t->stoppedAtHead = true;
+                return 0;
+            }
+            return length;
+        }
+        const size_t colon = line.find(':');
+        if (colon != std::string_view::npos && SameLetters(Trim(line.substr(0, colon)), "retry-after"))
+            t->retryAfterSeconds = RetryAfterSeconds(line.substr(colon + 1));
+        return length;
     }
 
-private:
-    int fd_;
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t length = size * count;
+        if (t->body.size() + length > t->maxBodyBytes) {
+            t->tooLarge = true;
+            return 0;  // cuts the transfer
+        }
+        t->body.append(data, length);
+        return length;
+    }
 };
+
+bool IsTlsError(CURLcode code) {
+    switch (code) {
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_USE_SSL_FAILED:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -90,15 +195,10 @@ struct HttpRemoteConfigService::Core {
     RemoteConfigState state;
     std::map<uint64_t, FetchCallback> pending;
     uint64_t nextId = 1;
-    std::optional<HttpUrl> url;
-    std::string urlError;
+    CheckedUrl url;
 
-    void Log(const std::string& line) const {
-        if (options.log) {
-            options.log(line);
-        } else {
-            std::fprintf(stderr, "[remote_config] %s\n", line.c_str());
-        }
+    void Log(bool isError, const std::string& line) const {
+        if (options.log) options.log(isError, line);
     }
     int64_t Now() const { return options.nowMs ? options.nowMs() : SystemClockMs(); }
 
@@ -114,8 +214,9 @@ struct HttpRemoteConfigService::Core {
             case WorkerResult::Kind::Ok: {
                 std::vector<std::string> unknown;
                 state.OnFetchSucceeded(result.values, Now(), &unknown);
-                for (const auto& why : result.ignored) Log("Remote config parameter ignored: " + why);
-                for (const auto& name : unknown) Log("Remote config parameter ignored: " + name + ": not a known parameter");
+                for (const auto& why : result.ignored) Log(false, "Remote config parameter ignored: " + why);
+                for (const auto& name : unknown)
+                    Log(false, "Remote config parameter ignored: " + name + ": not a known parameter");
                 outcome = FetchOutcome::Success;
                 break;
             }
@@ -125,7 +226,7 @@ struct HttpRemoteConfigService::Core {
                                       : std::min<int64_t>(result.retryAfterSeconds, options.maxRetryAfterSeconds);
                 seconds = std::max<int64_t>(seconds, 0);
                 state.OnFetchThrottled(SaturatingAddSecondsToMs(Now(), seconds));
-                Log("Remote config fetch throttled by the server for " + std::to_string(seconds) + " s");
+                Log(false, "Remote config fetch throttled by the server for " + std::to_string(seconds) + " s");
                 outcome = FetchOutcome::Throttled;
                 break;
             }
@@ -135,7 +236,7 @@ struct HttpRemoteConfigService::Core {
                 break;
             case WorkerResult::Kind::Failed:
                 state.OnFetchFailed();
-                Log("Remote config fetch failed: " + result.message);
+                Log(true, "Remote config fetch failed: " + result.message);
                 outcome = FetchOutcome::Failure;
                 break;
         }
@@ -149,32 +250,35 @@ struct HttpRemoteConfigService::Core {
     }
 };
 
+// Runs the transfers on its own thread through one libcurl multi handle, so that a wake-up
+// from the main thread ends any wait at once: connecting, the TLS handshake, an answer
+// that never comes, or a name lookup (libcurl resolves on a thread of its own, which a
+// quick exit leaves behind instead of joining).
 struct HttpRemoteConfigService::Worker {
-    HttpUrl url;
-    int timeoutMs;
+    std::string url;
+    std::string where;
+    std::string caFile;
+    long timeoutMs;
     size_t maxBodyBytes;
     Poster post;
     std::weak_ptr<Core> core;
 
+    CURLM* multi = nullptr;
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<uint64_t> jobs;
     bool stop = false;
-    int wakeRead = -1;   // becomes readable at shutdown, so no socket wait outlives the service
-    int wakeWrite = -1;
     std::thread thread;
 
-    Worker(HttpUrl u, const HttpRemoteConfigOptions& options, Poster p, std::weak_ptr<Core> c)
-        : url(std::move(u)),
+    Worker(const HttpRemoteConfigOptions& options, std::string w, Poster p, std::weak_ptr<Core> c)
+        : url(options.url),
+          where(std::move(w)),
+          caFile(options.caFile),
           timeoutMs(std::max(options.timeoutMs, 1)),
           maxBodyBytes(options.maxBodyBytes),
           post(std::move(p)),
-          core(std::move(c)) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-            wakeRead = fds[0];
-            wakeWrite = fds[1];
-        }
+          core(std::move(c)),
+          multi(curl_multi_init()) {
         thread = std::thread([this] { Run(); });
     }
 
@@ -184,13 +288,9 @@ struct HttpRemoteConfigService::Worker {
             stop = true;
         }
         wake.notify_all();
-        if (wakeWrite >= 0) {
-            char byte = 1;
-            [[maybe_unused]] ssize_t n = ::write(wakeWrite, &byte, 1);
-        }
+        if (multi) curl_multi_wakeup(multi);  // the one multi call made from another thread
         thread.join();
-        if (wakeRead >= 0) ::close(wakeRead);
-        if (wakeWrite >= 0) ::close(wakeWrite);
+        if (multi) curl_multi_cleanup(multi);
     }
 
     void Enqueue(uint64_t id) {
@@ -199,6 +299,11 @@ struct HttpRemoteConfigService::Worker {
             jobs.push_back(id);
         }
         wake.notify_one();
+    }
+
+    bool Stopping() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return stop;
     }
 
     void Run() {
@@ -211,131 +316,93 @@ struct HttpRemoteConfigService::Worker {
                 id = jobs.front();
                 jobs.pop_front();
             }
-            WorkerResult result = Request();
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (stop) return;
-            }
+            WorkerResult result = multi ? Request() : Failed("cannot start libcurl");
+            if (Stopping()) return;
             Core::PostResult(post, core, id, std::move(result));
         }
     }
 
-    enum class Wait { Ready, Timeout, Shutdown, Error };
+    WorkerResult Request() {
+        CURL* easy = curl_easy_init();
+        if (!easy) return Failed("cannot start a libcurl transfer");
+        Transfer t;
+        t.easy = easy;
+        t.maxBodyBytes = maxBodyBytes;
+        char errorText[CURL_ERROR_SIZE] = {};
+        curl_slist* headers = curl_slist_append(nullptr, "Accept: application/json");
 
-    Wait WaitFor(int fd, short events, SteadyClock::time_point deadline) {
-        for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-            if (left <= 0) return Wait::Timeout;
-            pollfd fds[2] = {{fd, events, 0}, {wakeRead, POLLIN, 0}};
-            int n = ::poll(fds, 2, static_cast<int>(std::min<long long>(left, 60000)));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return Wait::Error;
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);  // covers the name lookup too
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "zoomtail");
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+#if LIBCURL_VERSION_NUM >= 0x075700
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);  // never join a lookup that hangs
+#endif
+
+        std::optional<CURLcode> code;
+        bool shuttingDown = false;
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) code = CURLE_FAILED_INIT;
+        while (!code) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                code = CURLE_FAILED_INIT;
+                break;
             }
-            if (n == 0) continue;  // the loop re-checks the deadline
-            if (fds[1].revents) return Wait::Shutdown;
-            if (fds[0].revents) return Wait::Ready;
+            int left = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+                if (m->msg == CURLMSG_DONE && m->easy_handle == easy) code = m->data.result;
+            }
+            if (code) break;
+            if (Stopping()) {
+                shuttingDown = true;
+                break;
+            }
+            if (curl_multi_poll(multi, nullptr, 0, 60000, nullptr) != CURLM_OK) code = CURLE_FAILED_INIT;
         }
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+        if (shuttingDown) return Failed("shutting down");
+        return Outcome(*code, t, errorText);
     }
 
-    std::string Where() const { return url.HostHeader(); }
-
-    WorkerResult Request() {
-        const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
-
-        addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* found = nullptr;
-        int gai = ::getaddrinfo(url.host.c_str(), url.port.c_str(), &hints, &found);
-        if (gai != 0) return Failed("cannot resolve " + url.host + ": " + ::gai_strerror(gai));
-        std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, &::freeaddrinfo);
-
-        Fd sock;
-        std::string connectError = "no address";
-        for (addrinfo* a = addresses.get(); a && sock.get() < 0; a = a->ai_next) {
-            Fd s(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
-            if (s.get() < 0) {
-                connectError = ErrnoText(errno);
-                continue;
+    WorkerResult Outcome(CURLcode code, Transfer& t, const char* errorText) const {
+        const std::string detail = *errorText ? std::string(errorText) : std::string(curl_easy_strerror(code));
+        if (code != CURLE_OK && !t.stoppedAtHead) {
+            switch (code) {
+                case CURLE_COULDNT_RESOLVE_HOST: return Failed("cannot resolve " + where + ": " + detail);
+                case CURLE_COULDNT_CONNECT: return Failed("cannot connect to " + where + ": " + detail);
+                case CURLE_OPERATION_TIMEDOUT: return Failed("timed out waiting for " + where + ": " + detail);
+                case CURLE_FILESIZE_EXCEEDED:
+                    return Failed("response from " + where + " is larger than " + std::to_string(maxBodyBytes) + " bytes");
+                default: break;
             }
-            if (::connect(s.get(), a->ai_addr, a->ai_addrlen) != 0) {
-                if (errno != EINPROGRESS) {
-                    connectError = ErrnoText(errno);
-                    continue;
-                }
-                Wait w = WaitFor(s.get(), POLLOUT, deadline);
-                if (w == Wait::Shutdown) return Failed("shutting down");
-                if (w == Wait::Timeout) return Failed("timed out connecting to " + Where());
-                int err = 0;
-                socklen_t len = sizeof err;
-                if (w == Wait::Error || ::getsockopt(s.get(), SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
-                if (err != 0) {
-                    connectError = ErrnoText(err);
-                    continue;
-                }
-            }
-            sock.Reset(s.Release());
+            if (t.tooLarge)
+                return Failed("response from " + where + " is larger than " + std::to_string(maxBodyBytes) + " bytes");
+            if (IsTlsError(code)) return Failed("secure connection to " + where + " refused: " + detail);
+            return Failed("no usable answer from " + where + ": " + detail);
         }
-        if (sock.get() < 0) return Failed("cannot connect to " + Where() + ": " + connectError);
-
-        const std::string request = "GET " + url.target + " HTTP/1.1\r\nHost: " + url.HostHeader() +
-                                    "\r\nAccept: application/json\r\nUser-Agent: zoomtail\r\nConnection: close\r\n\r\n";
-        size_t sent = 0;
-        while (sent < request.size()) {
-            ssize_t n = ::send(sock.get(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-            if (n > 0) {
-                sent += static_cast<size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                Wait w = WaitFor(sock.get(), POLLOUT, deadline);
-                if (w == Wait::Shutdown) return Failed("shutting down");
-                if (w == Wait::Timeout) return Failed("timed out sending to " + Where());
-                continue;
-            }
-            return Failed("cannot send to " + Where() + ": " + ErrnoText(errno));
-        }
-
-        // Head + body + room for chunk framing; a peer that sends more is cut off.
-        const size_t rawCap = 16 * 1024 + 2 * maxBodyBytes + 4096;
-        std::string raw;
-        HttpResponse response;
-        std::string parseError;
-        bool eof = false;
-        char buffer[8192];
-        for (;;) {
-            HttpParseState st = ParseHttpResponse(raw, eof, maxBodyBytes, &response, &parseError);
-            if (st == HttpParseState::Complete) break;
-            if (st == HttpParseState::Malformed) return Failed("bad HTTP response from " + Where() + ": " + parseError);
-            if (st == HttpParseState::TooLarge || raw.size() > rawCap)
-                return Failed("response from " + Where() + " is larger than " + std::to_string(maxBodyBytes) + " bytes");
-            Wait w = WaitFor(sock.get(), POLLIN, deadline);
-            if (w == Wait::Shutdown) return Failed("shutting down");
-            if (w == Wait::Timeout) return Failed("timed out waiting for " + Where());
-            ssize_t n = ::recv(sock.get(), buffer, sizeof buffer, 0);
-            if (n > 0) {
-                raw.append(buffer, static_cast<size_t>(n));
-            } else if (n == 0) {
-                eof = true;
-            } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
-                return Failed("cannot read from " + Where() + ": " + ErrnoText(errno));
-            }
-        }
-
-        if (response.status == 429) {
+        if (t.status == 429) {
             WorkerResult r;
             r.kind = WorkerResult::Kind::ServerThrottled;
-            long long seconds;
-            if (const std::string* h = response.Header("retry-after"); h && ParseRetryAfterSeconds(*h, &seconds))
-                r.retryAfterSeconds = seconds;
+            r.retryAfterSeconds = t.retryAfterSeconds.value_or(-1);
             return r;
         }
-        if (response.status != 200)
-            return Failed("server " + Where() + " answered HTTP " + std::to_string(response.status));
-        RemoteConfigJsonResult parsed = ParseRemoteConfigJson(response.body);
-        if (!parsed.ok) return Failed("malformed parameter set from " + Where() + ": " + parsed.error);
+        if (t.status != 200) return Failed("server " + where + " answered HTTP " + std::to_string(t.status));
+        RemoteConfigJsonResult parsed = ParseRemoteConfigJson(t.body);
+        if (!parsed.ok) return Failed("malformed parameter set from " + where + ": " + parsed.error);
         WorkerResult r;
         r.kind = WorkerResult::Kind::Ok;
         r.values = std::move(parsed.values);
@@ -349,16 +416,17 @@ HttpRemoteConfigService::HttpRemoteConfigService(Poster postToMainThread, HttpRe
     core_->post = std::move(postToMainThread);
     core_->options = std::move(options);
     if (core_->options.url.empty()) {
-        core_->Log("Remote config is offline (no URL set)");
+        core_->Log(false, "Remote config is offline (no URL set)");
         return;
     }
-    core_->url = ParseHttpUrl(core_->options.url, &core_->urlError);
-    if (!core_->url) {
+    InitCurlOnce();
+    core_->url = CheckUrl(core_->options.url);
+    if (!core_->url.error.empty()) {
         // The URL itself is not logged: it may carry a token.
-        core_->Log("Remote config URL refused: " + core_->urlError);
+        core_->Log(true, "Remote config URL refused: " + core_->url.error);
         return;
     }
-    worker_ = std::make_unique<Worker>(*core_->url, core_->options, core_->post, core_);
+    worker_ = std::make_unique<Worker>(core_->options, core_->url.where, core_->post, core_);
 }
 
 HttpRemoteConfigService::~HttpRemoteConfigService() {
@@ -375,8 +443,8 @@ void HttpRemoteConfigService::Fetch(FetchCallback onComplete) {
     core_->pending[id] = std::move(onComplete);
     if (core_->options.url.empty()) {
         Core::PostResult(core_->post, core_, id, Failed("offline (no URL set)"));
-    } else if (!core_->url) {
-        Core::PostResult(core_->post, core_, id, Failed("URL refused: " + core_->urlError));
+    } else if (!worker_) {
+        Core::PostResult(core_->post, core_, id, Failed("URL refused: " + core_->url.error));
     } else if (core_->state.IsThrottled(core_->Now())) {
         WorkerResult r;
         r.kind = WorkerResult::Kind::RefusedThrottled;

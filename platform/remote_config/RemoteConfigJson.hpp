@@ -10,6 +10,8 @@
 // - A member whose value is valid JSON but not an integer (1.5, 1e3, "1",
 //   true, null, [..], {..}) is left out and listed in `ignored`; so is an
 //   integer outside the 64-bit range. The game then keeps that parameter's default.
+// - A number beyond what a double can hold (1e400) refuses the set, as nlohmann-json
+//   reads it.
 #include <cstdint>
 #include <map>
 #include <string>

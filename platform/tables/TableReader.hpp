@@ -1,0 +1,104 @@
+#pragma once
+// The reader for every authored table (lap rows, backgrounds, terms, unlock rows, ...).
+//
+// A table is comma-separated text whose first row names the columns, so tables are read
+// by column name and a designer may reorder columns or add new ones. A field may be
+// double-quoted to hold commas ("" inside quotes is one quote). One row per line; blank
+// lines and lines starting with '#' are skipped; a leading byte order mark and '\r'
+// line ends are accepted. Every error names its place as file:line:column (1-based,
+// columns counted in bytes), so an authoring slip is found at once.
+#include <charconv>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <vector>
+
+namespace zt {
+
+class TableReader;
+
+class TableRow {
+public:
+    int Line() const { return line_; }
+    // Why the row could not be read ("file:line:column: why"), empty when it was.
+    const std::string& Error() const { return error_; }
+
+    bool Has(std::string_view column) const;
+    // The cell as written (quotes removed); empty when the table has no such column.
+    const std::string& Text(std::string_view column) const;
+    // The cell without surrounding blanks.
+    std::string Trimmed(std::string_view column) const;
+    // "file:line:column" of the cell (of the row's start for an unknown column).
+    std::string Where(std::string_view column) const;
+    // "file:line:column: why" for that cell.
+    std::string ErrorAt(std::string_view column, const std::string& why) const;
+
+    // The whole cell, blanks aside, must be a number of type T that fits; otherwise
+    // false with *error naming the cell.
+    template <typename T>
+    bool Number(std::string_view column, T& out, std::string* error) const {
+        static_assert(std::is_arithmetic_v<T>);
+        const std::string cell = Trimmed(column);
+        T value{};
+        const auto r = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+        if (cell.empty() || r.ec != std::errc{} || r.ptr != cell.data() + cell.size()) {
+            if (error) {
+                const char* what = !Has(column)                          ? "is missing"
+                                   : r.ec == std::errc::result_out_of_range ? "is out of range"
+                                   : std::is_integral_v<T>                 ? "is not a whole number"
+                                                                           : "is not a number";
+                *error = ErrorAt(column, "\"" + std::string(column) + "\" " + what);
+            }
+            return false;
+        }
+        out = value;
+        return true;
+    }
+
+private:
+    friend class TableReader;
+    const TableReader* table_ = nullptr;
+    int line_ = 0;
+    std::vector<std::string> cells_;
+    std::vector<size_t> starts_;  // 1-based byte column of each cell
+    std::string error_;
+};
+
+class TableReader {
+public:
+    // `text` is the table's contents; `source` names it in errors (normally its path).
+    TableReader(std::string source, std::string_view text);
+    // Reads a whole file; false with *error when it cannot be read.
+    static bool ReadFile(const std::string& path, std::string& text, std::string* error);
+
+    // Copies would leave their rows pointing at the original.
+    TableReader(const TableReader&) = delete;
+    TableReader& operator=(const TableReader&) = delete;
+
+    const std::string& Source() const { return source_; }
+    // Why the header could not be read (none, or malformed); empty when it was.
+    const std::string& Error() const { return error_; }
+
+    // The column's index by its header name (blanks and letter case ignored); the first
+    // of equal names wins.
+    std::optional<size_t> Column(std::string_view name) const;
+    // False with *error naming the first missing column (or the header's own error).
+    bool RequireColumns(std::initializer_list<std::string_view> names, std::string* error) const;
+
+    // The data rows in file order, malformed ones included (see TableRow::Error).
+    const std::vector<TableRow>& Rows() const { return rows_; }
+
+    std::string At(int line, size_t column) const;
+
+private:
+    std::string source_;
+    std::string error_;
+    int headerLine_ = 0;
+    std::vector<std::string> header_;  // lower-case, trimmed
+    std::vector<TableRow> rows_;
+};
+
+}  // namespace zt

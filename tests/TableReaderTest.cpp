@@ -1,0 +1,117 @@
+// The one reader behind every authored table: columns by header name, quoting, and errors
+// that point at file:line:column.
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/GameContent.hpp"
+#include "core/RunningMachine.hpp"
+#include "platform/tables/TableReader.hpp"
+#include "tests/DriverFixture.hpp"
+
+namespace zt {
+namespace {
+
+TEST(TableReaderTest, ReadsCellsByHeaderNameWhateverTheColumnOrder) {
+    const TableReader table("t.csv",
+                            "\xEF\xBB\xBF" "Count , name,note\r\n"
+                            "# a designer's comment\n"
+                            "\n"
+                            " 12,Sky,\"a, b \"\"c\"\"\"\n"
+                            "-3,  Sea  ,");
+    ASSERT_EQ(table.Error(), "");
+    ASSERT_EQ(table.Rows().size(), 2u);
+    const TableRow& first = table.Rows()[0];
+    EXPECT_EQ(first.Error(), "");
+    EXPECT_EQ(first.Line(), 4);
+    int count = 0;
+    ASSERT_TRUE(first.Number("count", count, nullptr));  // letter case and blanks in the header do not matter
+    EXPECT_EQ(count, 12);
+    EXPECT_EQ(first.Text("note"), "a, b \"c\"");
+    EXPECT_EQ(first.Where("note"), "t.csv:4:9");
+    const TableRow& second = table.Rows()[1];
+    EXPECT_EQ(second.Text("name"), "  Sea  ");
+    EXPECT_EQ(second.Trimmed("name"), "Sea");
+    EXPECT_EQ(second.Text("note"), "");
+    EXPECT_FALSE(second.Has("colour"));
+}
+
+TEST(TableReaderTest, ErrorsNameFileLineAndColumn) {
+    struct Case {
+        const char* text;
+        std::string want;  // the row's error, or the number's
+    };
+    const std::vector<Case> cases = {
+        {"a,b\n1,\"open\n", "t.csv:2:3: unterminated quoted field"},
+        {"a,b\n1,\"x\"y\n", "t.csv:2:6: text after a closing quote"},
+        {"a,b\n1\n", "t.csv:2:2: expected 2 fields, found 1"},
+        {"a,b\n1,2,3\n", "t.csv:2:5: expected 2 fields, found 3"},
+        {"a,b\n1, x\n", "t.csv:2:3: \"b\" is not a whole number"},
+        {"a,b\n1,99999999999\n", "t.csv:2:3: \"b\" is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TableReader table("t.csv", c.text);
+        ASSERT_EQ(table.Rows().size(), 1u);
+        const TableRow& row = table.Rows()[0];
+        std::string error = row.Error();
+        if (error.empty()) {
+            int32_t b = 0;
+            EXPECT_FALSE(row.Number("b", b, &error));
+        }
+        EXPECT_EQ(error, c.want);
+    }
+    std::string error;
+    EXPECT_FALSE(TableReader("t.csv", "\n# nothing\n").RequireColumns({"a"}, &error));
+    EXPECT_EQ(error, "t.csv: no header row");
+    EXPECT_FALSE(TableReader("t.csv", "# lap table\nname,meters\n").RequireColumns({"name", "meterMax"}, &error));
+    EXPECT_EQ(error, "t.csv:2:1: no \"meterMax\" column");
+}
+
+TEST(TableReaderTest, AuthoringSlipsInTheGameTablesNameTheirCell) {
+    test::TempFolder dir("zt-tables");
+    ASSERT_FALSE(dir.path.empty());
+    const auto write = [&](const char* file, const std::string& text) {
+        std::ofstream(dir.path + "/" + file, std::ios::binary) << text;
+    };
+    const auto fresh = [&] {
+        write("running_machine.csv", "nameOfMachine,meterMax,goldReward,expReward\nHome,50,10,20\n");
+        write("backgrounds.csv", "name\nBackground 1\n");
+        write("unlock_features.csv",
+              "flow,upgrade,collect_shop,pve_sprint,pve_30s,pve_durable,pve_hurdle\n0,2,4,3,5,7,9\n");
+    };
+    fresh();
+    GameContent content;
+    std::string error;
+    ASSERT_TRUE(LoadGameContent(dir.path, content, &error)) << error;
+    EXPECT_EQ(content.runningMachine.runningData.size(), 1u);
+    EXPECT_EQ(content.backgrounds, std::vector<std::string>{"Background 1"});
+
+    struct Slip {
+        const char* file;
+        const char* text;
+        const char* where;  // file:line:column the error must name
+    };
+    for (const Slip& s : std::vector<Slip>{
+             {"running_machine.csv", "nameOfMachine,meterMax,goldReward,expReward\nHome,0,10,20\n",
+              "running_machine.csv:2:6:"},
+             {"running_machine.csv", "goldReward,nameOfMachine,meterMax,expReward\n10,Home,50,2x\n",
+              "running_machine.csv:2:12:"},
+             {"backgrounds.csv", "name\n\"\"\n", "backgrounds.csv:2:1:"},
+             {"unlock_features.csv",
+              "flow,upgrade,collect_shop,pve_sprint,pve_30s,pve_durable,pve_hurdle\n1,2,4,3,5,7,9\n",
+              "unlock_features.csv:2:1:"},
+         }) {
+        SCOPED_TRACE(s.text);
+        fresh();
+        write(s.file, s.text);
+        EXPECT_FALSE(LoadGameContent(dir.path, content, &error));
+        EXPECT_NE(error.find(std::string(dir.path) + "/" + s.where), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace zt
