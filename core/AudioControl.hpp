@@ -12,6 +12,7 @@ class Engine;
 
 class AudioControl : public Component {
     ZT_COMPONENT(AudioControl)
+    ZT_SCENE_WIDE(AudioControl)
 public:
     static AudioControl* myInstance(Engine& engine);
 

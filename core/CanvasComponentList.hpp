@@ -16,6 +16,7 @@ class RemoteConfig;
 
 class CanvasComponentList : public Component {
     ZT_COMPONENT(CanvasComponentList)
+    ZT_SCENE_WIDE(CanvasComponentList)
 public:
     static CanvasComponentList* myInstance(Engine& engine);
 

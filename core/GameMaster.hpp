@@ -24,6 +24,7 @@ enum class ModeGame : int32_t { RunningMachine = 0, TimerRun = 1, RivalRun = 2 }
 
 class GameMaster : public Component {
     ZT_COMPONENT(GameMaster)
+    ZT_SCENE_WIDE(GameMaster)
 public:
     static GameMaster* myInstance(Engine& engine);
 

@@ -13,6 +13,7 @@
 namespace zt {
 
 class Localization;
+class Logger;
 
 class UpgradeControl : public Component {
     ZT_COMPONENT(UpgradeControl)
@@ -41,8 +42,9 @@ public:
     void InvokeCheck();
     // Price factor of `level` levels bought, with the runner's cost reduction.
     float GetCost(float level);
-    // The same rule for any cost reduction in percent (the tutorial uses it too).
-    static float GetCost(float level, float buffCost);
+    // The same rule for any cost reduction in percent (the tutorial uses it too); the
+    // diagnostic lines go to `log` when one is given.
+    static float GetCost(float level, float buffCost, const Logger* log = nullptr);
     void CheckButtonIsInteractable(int cost, Text* showText, Button* button);
     void UpgradeMaxSpeed();
     void UpgradeAcceleration();

@@ -13,12 +13,10 @@ namespace zt {
 
 class ButtonWindowSetControl : public Component {
     ZT_COMPONENT(ButtonWindowSetControl)
+    ZT_SCENE_WIDE(ButtonWindowSetControl)
 public:
     // Window indices of the bar.
     static constexpr int kChallenge = 0, kUpgrade = 1, kCollection = 2, kInventory = 3, kShop = 4;
-
-    // Until the game master holds it as windowSetButton, callers reach the bar here.
-    static ButtonWindowSetControl* Find(Engine& engine);
 
     std::vector<Ref<Image>> buttonSet;
     std::vector<Ref<Button>> buttonSetBtn;

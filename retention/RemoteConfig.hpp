@@ -16,9 +16,8 @@ enum class FetchOutcome;
 
 class RemoteConfig : public Component {
     ZT_COMPONENT(RemoteConfig)
+    ZT_SCENE_WIDE(RemoteConfig)
 public:
-    // The hub's instance (or the scene's one while no hub holds it).
-    static RemoteConfig* Find(Engine& engine);
 
     int64_t numberTest = 0;
     int32_t interAdsDelay = 30;

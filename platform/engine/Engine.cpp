@@ -12,7 +12,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;  // frame times accumulate rounding; a wait of 1 s ends on the 60th frame
 }
 
-Engine::Engine(uint64_t seed) : random_(seed) {
+Engine::Engine(uint64_t seed, std::shared_ptr<Logger> log)
+    : log_(log ? std::move(log) : std::make_shared<Logger>()), random_(seed) {
     root_ = std::make_unique<SceneObject>(*this, "", nullptr);
     root_->rect = {0, 0, 720, 1280};
 }
@@ -63,6 +64,7 @@ SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject& parent) {
 
 void Engine::OnComponentAttached(Component* c) {
     c->serial_ = nextSerial_++;
+    if (c->sceneWideKey_ != 0) ListSceneWide(c->sceneWideKey_ - 1, c);
     components_.emplace_back(c);
     unstarted_.emplace_back(c);
     if (Building()) {
@@ -98,6 +100,20 @@ void Engine::QueueDestroy(SceneObject* o) {
     if (!o || o->destroyPending_ || o == root_.get()) return;
     o->destroyPending_ = true;
     destroyQueue_.emplace_back(o);
+}
+
+void Engine::ListSceneWide(size_t key, Component* c) {
+    if (sceneWide_.size() <= key) sceneWide_.resize(key + 1);
+    sceneWide_[key].emplace_back(c);
+}
+
+void Engine::UnlistSceneWide(Component* c) {
+    if (c->sceneWideKey_ == 0) return;
+    auto& list = sceneWide_[c->sceneWideKey_ - 1];
+    std::erase_if(list, [c](const Ref<Component>& r) {
+        const Component* other = r.Get();
+        return !other || other == c;
+    });
 }
 
 Component* Engine::FindComponentByType(std::string_view typeName) const {
@@ -370,6 +386,7 @@ void Engine::DestroyObjectNow(SceneObject* o) {
                 StopRoutinesOf(c);
                 CancelRepeatsOf(c);
                 c->destroyed_ = true;
+                UnlistSceneWide(c);
                 if (c->awoken_) c->OnDestroy();
             }
         }

@@ -1,6 +1,6 @@
 #include "platform/engine/TypeRegistry.hpp"
 
-#include "platform/engine/Log.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/engine/SceneObject.hpp"
 
 namespace zt {
@@ -24,7 +24,7 @@ bool TypeRegistry::Invoke(const Binding& binding) const {
     if (!info) return false;
     auto it = info->operations.find(binding.operation);
     if (it == info->operations.end()) {
-        LogError("no operation " + std::string(c->TypeName()) + "." + binding.operation);
+        c->engine().log().Error("no operation " + std::string(c->TypeName()) + "." + binding.operation);
         return false;
     }
     it->second.invoke(*c, binding.arg);

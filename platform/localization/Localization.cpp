@@ -25,7 +25,6 @@ struct Language {
 constexpr Language kLanguages[] = {{"English", "en"}, {"Vietnamese", "vi"}};
 constexpr int kLanguageCount = static_cast<int>(std::size(kLanguages));
 
-Localization* gCurrent = nullptr;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -110,12 +109,7 @@ Localization::Localization(std::string termsCsvPath, std::string stateFilePath, 
     LoadState();
 }
 
-Localization::~Localization() {
-    if (gCurrent == this) gCurrent = nullptr;
-}
-
-Localization* Localization::Current() { return gCurrent; }
-void Localization::SetCurrent(Localization* instance) { gCurrent = instance; }
+Localization::~Localization() = default;
 
 void Localization::LoadTerms() {
     std::ifstream in(termsPath_, std::ios::binary);
