@@ -6,6 +6,7 @@
 
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Template.hpp"
 
@@ -38,14 +39,16 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("buttonSet", &ButtonWindowSetControl::buttonSet);
-        b.Field("buttonSetBtn", &ButtonWindowSetControl::buttonSetBtn);
-        b.Field("rightBarFeature", &ButtonWindowSetControl::rightBarFeature);
-        b.Field("curentWindow", &ButtonWindowSetControl::curentWindow);
-        b.Field("contentWindow", &ButtonWindowSetControl::contentWindow);
-        b.Op("CheckUnlock", &ButtonWindowSetControl::CheckUnlock);
-        b.Op("ChangeWindow", static_cast<void (ButtonWindowSetControl::*)(int)>(&ButtonWindowSetControl::ChangeWindow));
-        b.Op("Close", &ButtonWindowSetControl::Close);
+        ZT_FIELD(b, windowSet);
+        ZT_FIELD(b, alterPVE);
+        ZT_FIELD(b, buttonSet);
+        ZT_FIELD(b, buttonSetBtn);
+        ZT_FIELD(b, rightBarFeature);
+        ZT_FIELD_OPTIONAL(b, curentWindow);  // the open window, if any
+        ZT_FIELD(b, contentWindow);
+        ZT_OP(b, CheckUnlock);
+        ZT_OP_AS(b, ChangeWindow, void(int));
+        ZT_OP(b, Close);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "retention/ChangeGameFromRemoteConfig.hpp"
 #include "retention/UnlockFeature.hpp"
 
@@ -45,8 +46,8 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("changeGame", &RemoteConfig::changeGame);
-        b.Op("CallTest", &RemoteConfig::CallTest);
+        ZT_FIELD(b, changeGame);
+        ZT_OP(b, CallTest);
     }
 
 private:

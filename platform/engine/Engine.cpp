@@ -41,7 +41,18 @@ void Engine::LoadScene(std::string name, std::function<void(Engine&)> builder) {
 void Engine::Build(const std::function<void()>& fn) {
     CallScope scope(*this);
     ++buildDepth_;
-    fn();
+    try {
+        fn();
+    } catch (...) {
+        // A builder that throws (a refused binding) leaves what it made asleep; it wakes when
+        // next activated, and the engine stays usable.
+        if (--buildDepth_ == 0) {
+            for (auto& r : buildPending_)
+                if (Component* c = r.Get()) c->pendingBuild_ = false;
+            buildPending_.clear();
+        }
+        throw;
+    }
     if (--buildDepth_ > 0) return;
     std::vector<Ref<Component>> pending;
     pending.swap(buildPending_);
