@@ -150,11 +150,18 @@ private:
         uint64_t id;
         Ref<Component> owner;
         Component* ownerRaw;
-        Routine::Handle root;
+        RoutinePromiseBase* root;
         uint64_t notBeforeFrame;
         double wakeAt;
         WaitKind wakeKind;
         bool alive;
+        bool framesFreed = false;
+        bool borrowed = false;               // a WaitAny/WaitAll member: its awaiter owns the frame
+        RoutineEntry* groupParent = nullptr;  // the entry whose group this member belongs to
+        int groupIndex = 0;
+        std::vector<RoutineEntry*> members;  // this entry's running group members
+        int groupRemaining = 0;
+        bool startingGroup = false;
     };
     struct RepeatEntry {
         int id;
@@ -171,6 +178,14 @@ private:
         return c && !c->destroyed_ && !c->gameObject().IsDestroyed() ? c : nullptr;
     }
     void StopEntry(RoutineEntry& e);
+    void KillEntry(RoutineEntry& e);
+    bool ExecutingTree(const RoutineEntry& e) const;
+    void FreeFrames(RoutineEntry& e);
+    RoutineEntry* AddEntry(Component* owner, RoutinePromiseBase* root);
+    bool StartGroup(RoutineEntry& e, RoutinePromiseBase& leaf);  // true when already satisfied
+    bool GroupSatisfied(const RoutineEntry& e) const;
+    void FinishGroup(RoutineEntry& e);
+    void MemberEnded(RoutineEntry& member);
     void RunQueue();
     void RunInput();
     void RunStarts();
@@ -179,8 +194,7 @@ private:
     void RunRepeats();
     void FlushDestroys();
     void ResumeEntry(RoutineEntry& e);
-    static Routine::Handle Leaf(Routine::Handle root);
-    static void DestroyChain(Routine::Handle root);
+    static RoutinePromiseBase* Leaf(RoutinePromiseBase* root);
     void DestroyObjectNow(SceneObject* o);
     void DrawObject(const SceneObject& o, DrawList& out, float alpha) const;
     void CollectHits(const SceneObject& o, Vec2 p, bool interactable, std::vector<std::pair<const SceneObject*, bool>>& hits) const;
