@@ -65,9 +65,9 @@ protected:
 
 TEST_F(RoutineTest, WaitUntilGoesOnInTheFrameThePredicateHolds) {
     int checks = 0;
-    flow->StartRoutine([](ProbeFlow* f, int* checks) -> Routine {
-        co_await WaitUntil([f, checks] {
-            ++*checks;
+    flow->StartRoutine([](ProbeFlow* f, int* counter) -> Routine {
+        co_await WaitUntil([f, counter] {
+            ++*counter;
             return f->gate;
         });
         f->journal.push_back("open at " + std::to_string(f->engine().time().frameCount));
@@ -96,8 +96,8 @@ TEST_F(RoutineTest, ARoutineHandsItsValueToTheOneAwaitingIt) {
 
 TEST_F(RoutineTest, WaitAnyEndsWithTheFirstAndStopsTheOthers) {
     int winner = -1;
-    flow->StartRoutine([](ProbeFlow* f, int* winner) -> Routine {
-        *winner = co_await WaitAny(f->After(1.0f, "slow"), WaitSeconds(0.5f), f->After(2.0f, "slower"));
+    flow->StartRoutine([](ProbeFlow* f, int* won) -> Routine {
+        *won = co_await WaitAny(f->After(1.0f, "slow"), WaitSeconds(0.5f), f->After(2.0f, "slower"));
         f->journal.push_back("any at " + std::to_string(f->engine().time().frameCount));
     }(flow, &winner));
     Step(29);
@@ -109,8 +109,8 @@ TEST_F(RoutineTest, WaitAnyEndsWithTheFirstAndStopsTheOthers) {
     EXPECT_TRUE(Take().empty());
 
     // A member that ends at once wins before the later ones start.
-    flow->StartRoutine([](ProbeFlow* f, int* winner) -> Routine {
-        *winner = co_await WaitAny(f->Note("first"), f->Note("never started"));
+    flow->StartRoutine([](ProbeFlow* f, int* won) -> Routine {
+        *won = co_await WaitAny(f->Note("first"), f->Note("never started"));
     }(flow, &winner));
     EXPECT_EQ(winner, 0);
     EXPECT_EQ(Take(), (Journal{"first"}));
@@ -163,10 +163,10 @@ TEST_F(RoutineTest, AMemberMayStopTheRoutineAwaitingIt) {
     auto handle = std::make_shared<RoutineHandle>();
     *handle = flow->StartRoutine([](ProbeFlow* f, std::shared_ptr<RoutineHandle> h) -> Routine {
         co_await WaitAll(
-            [](ProbeFlow* f, std::shared_ptr<RoutineHandle> h) -> Routine {
+            [](ProbeFlow* self, std::shared_ptr<RoutineHandle> awaiting) -> Routine {
                 co_await NextFrame();
-                f->StopRoutine(*h);
-                f->journal.push_back("stopped from inside");
+                self->StopRoutine(*awaiting);
+                self->journal.push_back("stopped from inside");
             }(f, h),
             f->After(5.0f, "other"));
         f->journal.push_back("never");
