@@ -8,7 +8,6 @@
 
 #include "app/lib/DesktopLoop.hpp"
 #include "app/lib/HeadlessDriver.hpp"
-#include "platform/engine/Log.hpp"
 
 namespace {
 const char* kUsage =

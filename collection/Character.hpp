@@ -5,6 +5,7 @@
 #include "core/EquipmentInformation.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "platform/skeleton/SkeletonAnimation.hpp"
 
 namespace zt {
@@ -19,8 +20,8 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("myAnimator", &Character::myAnimator);
-        b.Field("skeletonGraphic", &Character::skeletonGraphic);
+        ZT_FIELD(b, myAnimator);
+        ZT_FIELD(b, skeletonGraphic);
     }
 };
 

@@ -7,11 +7,11 @@
 namespace zt {
 
 void AnalysticsControl::FireEvent(const std::string& log) {
-    if (AnalyticsService* service = engine().Service<AnalyticsService>()) service->LogEvent(log);
+    if (AnalyticsService* service = engine().Find<AnalyticsService>()) service->LogEvent(log);
 }
 
 void AnalysticsControl::FireEventByWatchAds(const std::string& log) {
-    PrefStore* prefs = engine().Service<PrefStore>();
+    PrefStore* prefs = engine().Find<PrefStore>();
     if (prefs && prefs->GetInt("RemoveAds", 0) != 0) return;
     FireEvent(log);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 
 namespace zt {
 
@@ -16,8 +17,8 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Op("FireEvent", &AnalysticsControl::FireEvent);
-        b.Op("FireEventByWatchAds", &AnalysticsControl::FireEventByWatchAds);
+        ZT_OP(b, FireEvent);
+        ZT_OP(b, FireEventByWatchAds);
     }
 };
 

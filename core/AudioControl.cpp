@@ -6,14 +6,14 @@
 
 namespace zt {
 
-AudioControl* AudioControl::myInstance(Engine& engine) { return CachedInstance<AudioControl>(engine); }
+AudioControl* AudioControl::myInstance(Engine& engine) { return engine.Find<AudioControl>(); }
 
-AudioBackend* AudioControl::Backend() const { return engine().Service<AudioBackend>(); }
+AudioBackend* AudioControl::Backend() const { return engine().Find<AudioBackend>(); }
 
 void AudioControl::Start() { CheckSetting(); }
 
 bool AudioControl::ReturnStatusSetting(const std::string& pref) const {
-    PrefStore* prefs = engine().Service<PrefStore>();
+    PrefStore* prefs = engine().Find<PrefStore>();
     return !prefs || prefs->GetInt(pref, 1) == 1;
 }
 

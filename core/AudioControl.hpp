@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 
 namespace zt {
 
@@ -12,6 +13,7 @@ class Engine;
 
 class AudioControl : public Component {
     ZT_COMPONENT(AudioControl)
+    ZT_SCENE_WIDE(AudioControl)
 public:
     static AudioControl* myInstance(Engine& engine);
 
@@ -33,11 +35,11 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Op("CheckSetting", &AudioControl::CheckSetting);
-        b.Op("PlayRoomBGM", &AudioControl::PlayRoomBGM);
-        b.Op("PlayPVEBGM", &AudioControl::PlayPVEBGM);
-        b.Op("PlayButtonSFX", &AudioControl::PlayButtonSFX);
-        b.Op("PlayLevelUpSFX", &AudioControl::PlayLevelUpSFX);
+        ZT_OP(b, CheckSetting);
+        ZT_OP(b, PlayRoomBGM);
+        ZT_OP(b, PlayPVEBGM);
+        ZT_OP(b, PlayButtonSFX);
+        ZT_OP(b, PlayLevelUpSFX);
     }
 
 private:

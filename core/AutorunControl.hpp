@@ -3,6 +3,7 @@
 // The game master forwards AutorunClick / AutoRunTurnOn here.
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 
 namespace zt {
 
@@ -23,9 +24,9 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("autoRunButton", &AutorunControl::autoRunButton);
-        b.Op("AutorunClick", &AutorunControl::AutorunClick);
-        b.Op("AutoRunTurnOn", &AutorunControl::AutoRunTurnOn);
+        ZT_FIELD(b, autoRunButton);
+        ZT_OP(b, AutorunClick);
+        ZT_OP(b, AutoRunTurnOn);
     }
 };
 

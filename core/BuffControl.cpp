@@ -26,7 +26,7 @@ BuffControl::AdBoosts BuffControl::CurrentAdBoosts() const {
 }
 
 void BuffControl::UpdateBuff() {
-    PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = engine().Require<PrefStore>();
     const AdBoosts ads = CurrentAdBoosts();
     // 64-bit sums: stored flags are outside data and must not overflow before the clamp.
     const int64_t x2 = p.GetInt("X2_Boost", 0);

@@ -2,6 +2,7 @@
 // Gold and experience multipliers of the running boosts, each 1..100, and one badge per
 // active boost. Boosts add up; whoever starts, ends or grants one calls UpdateBuff.
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Text.hpp"
 
@@ -32,14 +33,14 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("expBuffFill", &BuffControl::expBuffFill);
-        b.Field("goldBuffFill", &BuffControl::goldBuffFill);
-        b.Field("x4All", &BuffControl::x4All);
-        b.Field("x3All", &BuffControl::x3All);
-        b.Field("x2Buff", &BuffControl::x2Buff);
-        b.Field("x3Buff", &BuffControl::x3Buff);
-        b.Field("x4Buff", &BuffControl::x4Buff);
-        b.Op("UpdateBuff", &BuffControl::UpdateBuff);
+        ZT_FIELD(b, expBuffFill);
+        ZT_FIELD(b, goldBuffFill);
+        ZT_FIELD(b, x4All);
+        ZT_FIELD(b, x3All);
+        ZT_FIELD(b, x2Buff);
+        ZT_FIELD(b, x3Buff);
+        ZT_FIELD(b, x4Buff);
+        ZT_OP(b, UpdateBuff);
     }
 
 private:

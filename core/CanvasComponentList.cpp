@@ -28,12 +28,12 @@ Vec2 CentreOf(const SceneObject& o) {
 }
 }  // namespace
 
-CanvasComponentList* CanvasComponentList::myInstance(Engine& engine) { return CachedInstance<CanvasComponentList>(engine); }
+CanvasComponentList* CanvasComponentList::myInstance(Engine& engine) { return engine.Find<CanvasComponentList>(); }
 
 void CanvasComponentList::Start() {
     Repeat(0.0f, 1.0f, [this] { CheckNoticeAll(); });
     // All seven days collected: the seven-day button goes for good.
-    if (engine().Service<PrefStore>()->GetInt("ReceivedDayWeekly", 0) > 6) {
+    if (engine().Require<PrefStore>().GetInt("ReceivedDayWeekly", 0) > 6) {
         if (SceneObject* dot = weeklyNotice.Get())
             if (SceneObject* button = dot->Parent()) button->SetActive(false);
     }
@@ -98,11 +98,11 @@ void CanvasComponentList::OpenDaily() {
 
 void CanvasComponentList::CheckNoticeAll() {
     if (SceneObject* dot = weeklyNotice.Get()) {
-        const std::string text = engine().Service<PrefStore>()->GetString("LastTimeReceiveWeekly", "0");
+        const std::string text = engine().Require<PrefStore>().GetString("LastTimeReceiveWeekly", "0");
         int64_t last = 0;
         auto r = std::from_chars(text.data(), text.data() + text.size(), last);
         if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) last = 0;  // unreadable: never claimed
-        const WallClock* clock = engine().Service<WallClock>();
+        const WallClock* clock = engine().Find<WallClock>();
         const bool claimedToday = last > 0 && clock && DayNumber(last) == DayNumber(clock->LocalTicks());
         dot->SetActive(!claimedToday);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/SceneObject.hpp"
 #include "platform/engine/Template.hpp"
@@ -16,6 +17,7 @@ class RemoteConfig;
 
 class CanvasComponentList : public Component {
     ZT_COMPONENT(CanvasComponentList)
+    ZT_SCENE_WIDE(CanvasComponentList)
 public:
     static CanvasComponentList* myInstance(Engine& engine);
 
@@ -58,29 +60,39 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("canvas", &CanvasComponentList::canvas);
-        b.Field("smallCanvas", &CanvasComponentList::smallCanvas);
-        b.Field("diamondIcon", &CanvasComponentList::diamondIcon);
-        b.Field("goldIcon", &CanvasComponentList::goldIcon);
-        b.Field("expIcon", &CanvasComponentList::expIcon);
-        b.Field("roomSceneUI", &CanvasComponentList::roomSceneUI);
-        b.Field("timeRunningUI", &CanvasComponentList::timeRunningUI);
-        b.Field("theRoomScene", &CanvasComponentList::theRoomScene);
-        b.Field("timerRunScene", &CanvasComponentList::timerRunScene);
-        b.Field("currentSettingUI", &CanvasComponentList::currentSettingUI);
-        b.Field("levelUpFX", &CanvasComponentList::levelUpFX);
-        b.Field("weeklyNotice", &CanvasComponentList::weeklyNotice);
-        b.Field("adsPanelNotice", &CanvasComponentList::adsPanelNotice);
-        b.Field("dailyWindow", &CanvasComponentList::dailyWindow);
-        b.Op("CallReceiveDiamondFX", static_cast<void (CanvasComponentList::*)()>(&CanvasComponentList::CallReceiveDiamondFX));
-        b.Op("CallReceiveGoldFX", &CanvasComponentList::CallReceiveGoldFX);
-        b.Op("CallReceiveAfterRunFX", &CanvasComponentList::CallReceiveAfterRunFX);
-        b.Op("CallTouchFX", &CanvasComponentList::CallTouchFX);
-        b.Op("ShowRateUs", &CanvasComponentList::ShowRateUs);
-        b.Op("OpenSetting", &CanvasComponentList::OpenSetting);
-        b.Op("ShowSetting", &CanvasComponentList::ShowSetting);
-        b.Op("OpenDaily", &CanvasComponentList::OpenDaily);
-        b.Op("CheckNoticeAll", &CanvasComponentList::CheckNoticeAll);
+        ZT_FIELD(b, settingUI);
+        ZT_FIELD(b, rateUsUI);
+        ZT_FIELD(b, levelUpPopUp);
+        ZT_FIELD(b, diamondReceiveFX);
+        ZT_FIELD(b, goldReceiveFX);
+        ZT_FIELD(b, goldReceiveFXback);
+        ZT_FIELD(b, expReceiveFX);
+        ZT_FIELD(b, twinkleFX);
+        ZT_FIELD(b, notEnoughWarningDiamond);
+        ZT_FIELD(b, notEnoughWarningGoldCoin);
+        ZT_FIELD(b, canvas);
+        ZT_FIELD(b, smallCanvas);
+        ZT_FIELD(b, diamondIcon);
+        ZT_FIELD(b, goldIcon);
+        ZT_FIELD(b, expIcon);
+        ZT_FIELD(b, roomSceneUI);
+        ZT_FIELD_OPTIONAL(b, timeRunningUI);  // the run scenes, notices and ads panel come with later features
+        ZT_FIELD(b, theRoomScene);
+        ZT_FIELD_OPTIONAL(b, timerRunScene);
+        ZT_FIELD_OPTIONAL(b, currentSettingUI);  // the open settings window, if any
+        ZT_FIELD(b, levelUpFX);
+        ZT_FIELD_OPTIONAL(b, weeklyNotice);
+        ZT_FIELD_OPTIONAL(b, adsPanelNotice);
+        ZT_FIELD(b, dailyWindow);
+        ZT_OP_AS(b, CallReceiveDiamondFX, void());
+        ZT_OP(b, CallReceiveGoldFX);
+        ZT_OP(b, CallReceiveAfterRunFX);
+        ZT_OP(b, CallTouchFX);
+        ZT_OP(b, ShowRateUs);
+        ZT_OP(b, OpenSetting);
+        ZT_OP(b, ShowSetting);
+        ZT_OP(b, OpenDaily);
+        ZT_OP(b, CheckNoticeAll);
     }
 
 private:

@@ -2,6 +2,7 @@
 // One reward-icon burst: scatters `number` icons around itself that fly into the matching
 // counter of the top bar, and removes itself (with any icons left) after four seconds.
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/SceneObject.hpp"
 #include "platform/engine/Template.hpp"
 
@@ -22,7 +23,8 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("target", &DiamondReceive::target);
+        ZT_FIELD(b, coinObject);
+        ZT_FIELD_OPTIONAL(b, target);  // set by the spawner after the copy is made
     }
 
 private:

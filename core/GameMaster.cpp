@@ -17,9 +17,9 @@
 
 namespace zt {
 
-GameMaster* GameMaster::myInstance(Engine& engine) { return CachedInstance<GameMaster>(engine); }
+GameMaster* GameMaster::myInstance(Engine& engine) { return engine.Find<GameMaster>(); }
 
-PrefStore& GameMaster::Prefs() const { return *engine().Service<PrefStore>(); }
+PrefStore& GameMaster::Prefs() const { return engine().Require<PrefStore>(); }
 
 const RunningMachineStat* GameMaster::CurrentLapRow() const {
     if (!currentRunnningMachine) return nullptr;
@@ -225,7 +225,7 @@ std::string GameMaster::FromMeterToMore(long long meter) const { return zt::From
 std::string GameMaster::SecondToTime(int seconds) const { return zt::SecondToTime(seconds); }
 
 std::string GameMaster::GetTerm(const std::string& termName) const {
-    Localization* loc = engine().Service<Localization>();
+    Localization* loc = engine().Find<Localization>();
     return loc ? loc->GetTerm(termName) : std::string();
 }
 

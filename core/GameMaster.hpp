@@ -9,6 +9,7 @@
 #include "core/EquipmentInformation.hpp"
 #include "core/RunningMachine.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Template.hpp"
 #include "platform/engine/Text.hpp"
@@ -24,6 +25,7 @@ enum class ModeGame : int32_t { RunningMachine = 0, TimerRun = 1, RivalRun = 2 }
 
 class GameMaster : public Component {
     ZT_COMPONENT(GameMaster)
+    ZT_SCENE_WIDE(GameMaster)
 public:
     static GameMaster* myInstance(Engine& engine);
 
@@ -89,29 +91,30 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("player", &GameMaster::player);
-        b.Field("buffControl", &GameMaster::buffControl);
-        b.Field("analystics", &GameMaster::analystics);
-        b.Field("windowSetButton", &GameMaster::windowSetButton);
-        b.Field("autorun", &GameMaster::autorun);
-        b.Field("meterText", &GameMaster::meterText);
-        b.Field("goldText", &GameMaster::goldText);
-        b.Field("diamondText", &GameMaster::diamondText);
-        b.Field("levelText", &GameMaster::levelText);
-        b.Field("expFill", &GameMaster::expFill);
-        b.Field("addGoldText", &GameMaster::addGoldText);
-        b.Field("addExpText", &GameMaster::addExpText);
-        b.Field("critText", &GameMaster::critText);
-        b.Field("tapScreen", &GameMaster::tapScreen);
-        b.Field("backgroundRoom", &GameMaster::backgroundRoom);
-        b.Field("fps", &GameMaster::fps);
-        b.Op("RewardAfterRun", &GameMaster::RewardAfterRun);
-        b.Op("UpdateDataUI", &GameMaster::UpdateDataUI);
-        b.Op("UpdateEverything", &GameMaster::UpdateEverything);
-        b.Op("ChangeBackground", static_cast<void (GameMaster::*)(int)>(&GameMaster::ChangeBackground));
-        b.Op("StopPlayerRunning", &GameMaster::StopPlayerRunning);
-        b.Op("AutorunClick", &GameMaster::AutorunClick);
-        b.Op("AutoRunTurnOn", &GameMaster::AutoRunTurnOn);
+        ZT_FIELD_OPTIONAL(b, cat2Unlock);  // the second cat's pop-up comes with its feature
+        ZT_FIELD(b, player);
+        ZT_FIELD(b, buffControl);
+        ZT_FIELD(b, analystics);
+        ZT_FIELD(b, windowSetButton);
+        ZT_FIELD(b, autorun);
+        ZT_FIELD(b, meterText);
+        ZT_FIELD(b, goldText);
+        ZT_FIELD(b, diamondText);
+        ZT_FIELD(b, levelText);
+        ZT_FIELD(b, expFill);
+        ZT_FIELD(b, addGoldText);
+        ZT_FIELD(b, addExpText);
+        ZT_FIELD(b, critText);
+        ZT_FIELD(b, tapScreen);
+        ZT_FIELD(b, backgroundRoom);
+        ZT_FIELD_OPTIONAL(b, fps);  // a developer readout, not in the player's scene
+        ZT_OP(b, RewardAfterRun);
+        ZT_OP(b, UpdateDataUI);
+        ZT_OP(b, UpdateEverything);
+        ZT_OP_AS(b, ChangeBackground, void(int));
+        ZT_OP(b, StopPlayerRunning);
+        ZT_OP(b, AutorunClick);
+        ZT_OP(b, AutoRunTurnOn);
     }
 
 private:

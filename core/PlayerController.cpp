@@ -136,7 +136,7 @@ void PlayerController::ResetRunning() {
 }
 
 void PlayerController::UpdatePlayerInfor() {
-    PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = engine().Require<PrefStore>();
     buffExp = 1;
     buffGold = 1;
     buffCost = 0;
@@ -174,7 +174,7 @@ void PlayerController::CheckInforfromEquipment(const EquipmentInformation* equip
 }
 
 void PlayerController::UpdateCharacterChange() {
-    const int index = engine().Service<PrefStore>()->GetInt("CurrentCharacter", 0);
+    const int index = engine().Require<PrefStore>().GetInt("CurrentCharacter", 0);
     if (character.empty()) return;
     size_t chosen = static_cast<size_t>(index);
     if (index < 0 || chosen >= character.size()) chosen = 0;  // a stale index never reads past the list

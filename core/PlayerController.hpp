@@ -7,6 +7,7 @@
 #include "core/EquipmentInformation.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 
 namespace zt {
 
@@ -59,14 +60,14 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("animator", &PlayerController::animator);
-        b.Field("taptaptap", &PlayerController::taptaptap);
-        b.Field("character", &PlayerController::character);
-        b.Field("curentCharacter", &PlayerController::curentCharacter);
-        b.Op("AddSpeed", &PlayerController::AddSpeed);
-        b.Op("ResetRunning", &PlayerController::ResetRunning);
-        b.Op("Jump", &PlayerController::Jump);
-        b.Op("GetIn", &PlayerController::GetIn);
+        ZT_FIELD(b, animator);
+        ZT_FIELD(b, taptaptap);
+        ZT_FIELD(b, character);
+        ZT_FIELD(b, curentCharacter);
+        ZT_OP(b, AddSpeed);
+        ZT_OP(b, ResetRunning);
+        ZT_OP(b, Jump);
+        ZT_OP(b, GetIn);
     }
 };
 

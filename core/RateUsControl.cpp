@@ -18,14 +18,14 @@ void RateUsControl::ChooseStar(int index) {
 void RateUsControl::Rate() {
     SceneObject* fifth = star.size() >= 5 ? star[4].Get() : nullptr;
     if (fifth && fifth->ActiveSelf()) {
-        const StoreSettings* store = engine().Service<StoreSettings>();
+        const StoreSettings* store = engine().Find<StoreSettings>();
         const StoreSettings fallback;
         const StoreSettings& s = store ? *store : fallback;
         // Only a store page that did open counts as rated; otherwise the prompt comes back
         // at the next qualifying level instead of being lost for good.
-        UrlOpener* opener = engine().Service<UrlOpener>();
+        UrlOpener* opener = engine().Find<UrlOpener>();
         if (opener && opener->Open(StoreAppDetailsUrl(s.host, s.appId)))
-            engine().Service<PrefStore>()->SetInt("VoteRateUsDone", 1);
+            engine().Require<PrefStore>().SetInt("VoteRateUsDone", 1);
         else
             LogError("the store page could not be opened; the player can rate at a later level");
     }

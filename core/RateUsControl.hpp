@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/SceneObject.hpp"
 
 namespace zt {
@@ -19,9 +20,9 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("star", &RateUsControl::star);
-        b.Op("ChooseStar", &RateUsControl::ChooseStar);
-        b.Op("Rate", &RateUsControl::Rate);
+        ZT_FIELD(b, star);
+        ZT_OP(b, ChooseStar);
+        ZT_OP(b, Rate);
     }
 };
 

@@ -15,8 +15,7 @@
 namespace zt {
 namespace {
 Localization* Package(Engine& e) {
-    if (Localization* loc = e.Service<Localization>()) return loc;
-    return Localization::Current();
+    return e.Find<Localization>();
 }
 }  // namespace
 
@@ -38,7 +37,7 @@ void SettingControl::ShowToggle(Ref<Image>& toggle, const std::string& pref) {
     Image* img = toggle.Get();
     if (!img || spriteToggle.size() < 2) return;
     // Anything but 1 counts as off, as the audio control reads it.
-    const int v = engine().Service<PrefStore>()->GetInt(pref, 1);
+    const int v = engine().Require<PrefStore>().GetInt(pref, 1);
     img->color = spriteToggle[v == 1 ? 1 : 0];
 }
 
@@ -58,7 +57,7 @@ void SettingControl::Refresh() {
 }
 
 void SettingControl::Flip(const std::string& pref) {
-    PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = engine().Require<PrefStore>();
     p.SetInt(pref, p.GetInt(pref, 1) == 1 ? 0 : 1);
     Refresh();
 }
@@ -67,7 +66,7 @@ void SettingControl::SoundChange() { Flip("SoundSetting"); }
 void SettingControl::MusicChange() { Flip("MusicSetting"); }
 
 void SettingControl::ChangeLanguage(int index) {
-    engine().Service<PrefStore>()->SetInt("Language", index);
+    engine().Require<PrefStore>().SetInt("Language", index);
     SetLanguage(index == 1 ? "Vietnamese" : "English");
     Refresh();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Text.hpp"
 
@@ -33,15 +34,15 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("musicToggle", &SettingControl::musicToggle);
-        b.Field("soundToggle", &SettingControl::soundToggle);
-        b.Field("language", &SettingControl::language);
-        b.Field("verText", &SettingControl::verText);
-        b.Op("SoundChange", &SettingControl::SoundChange);
-        b.Op("MusicChange", &SettingControl::MusicChange);
-        b.Op("ChangeLanguage", &SettingControl::ChangeLanguage);
-        b.Op("SetLanguage", &SettingControl::SetLanguage);
-        b.Op("CloseSetting", &SettingControl::CloseSetting);
+        ZT_FIELD(b, musicToggle);
+        ZT_FIELD(b, soundToggle);
+        ZT_FIELD(b, language);
+        ZT_FIELD(b, verText);
+        ZT_OP(b, SoundChange);
+        ZT_OP(b, MusicChange);
+        ZT_OP(b, ChangeLanguage);
+        ZT_OP(b, SetLanguage);
+        ZT_OP(b, CloseSetting);
     }
 
 private:

@@ -45,7 +45,7 @@ void UpgradeControl::OnDisable() {
 void UpgradeControl::OnDestroy() { StopFollowingLanguage(); }
 
 void UpgradeControl::FollowLanguage() {
-    Localization* loc = engine().Service<Localization>();
+    Localization* loc = engine().Find<Localization>();
     if (!loc || languageListener_) return;
     // The package may call after this window is gone; the weak reference guards the call.
     Ref<UpgradeControl> self(this);
@@ -63,10 +63,10 @@ void UpgradeControl::StopFollowingLanguage() {
 
 float UpgradeControl::GetCost(float level) {
     const PlayerController* player = Player(engine());
-    return GetCost(level, player ? player->buffCost : 0.0f);
+    return GetCost(level, player ? player->buffCost : 0.0f, &engine().log());
 }
 
-float UpgradeControl::GetCost(float level, float buffCost) {
+float UpgradeControl::GetCost(float level, float buffCost, const Logger* log) {
     // A stored level below 0 or not a number (a hand-edited or imported save) would make
     // the exponent NaN and the price 0 gold: it prices as no level bought. Likewise the
     // reduction stays within 0..99 percent, so no price drops below 0.
@@ -78,9 +78,11 @@ float UpgradeControl::GetCost(float level, float buffCost) {
     const float e = more ? L - 5.909091f * std::sqrt(L) : L - (L / 22.0f) * std::sqrt(L);
     const float b = std::pow(1.1f, e);
     const float reduce = b * buffCost / 100.0f;
-    Log(std::string(more ? "GetCostMore" : "GetCostLess") + GeneralNumber(L) + ": " + GeneralNumber(b));
-    Log("BuffCost:" + GeneralNumber(buffCost));
-    Log("ReduceCost:" + GeneralNumber(reduce));
+    if (log) {
+        log->Info(std::string(more ? "GetCostMore" : "GetCostLess") + GeneralNumber(L) + ": " + GeneralNumber(b));
+        log->Info("BuffCost:" + GeneralNumber(buffCost));
+        log->Info("ReduceCost:" + GeneralNumber(reduce));
+    }
     // Far up the curve b overflows (and an infinite level gives NaN): either way the price
     // is out of reach, never NaN, which would truncate to 0 gold.
     if (!std::isfinite(b)) return std::numeric_limits<float>::infinity();
@@ -90,7 +92,7 @@ float UpgradeControl::GetCost(float level, float buffCost) {
 void UpgradeControl::Refresh() {
     PlayerController* player = Player(engine());
     if (player) player->UpdatePlayerInfor();
-    PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = engine().Require<PrefStore>();
     gold = p.GetInt("GoldCoin", 0);
     const float speedLv = p.GetFloat("MaxSpeed Bonus", 0);
     const float accerLv = p.GetFloat("Acceleration Bonus", 0);
@@ -119,7 +121,7 @@ void UpgradeControl::Refresh() {
 }
 
 void UpgradeControl::ShowTitles() {
-    PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = engine().Require<PrefStore>();
     const GameMaster* gm = GameMaster::myInstance(engine());
     auto title = [&](const char* term, const char* key) {
         const std::string name = gm ? gm->GetTerm(term) : std::string(term);
@@ -131,7 +133,7 @@ void UpgradeControl::ShowTitles() {
 }
 
 void UpgradeControl::InvokeCheck() {
-    gold = engine().Service<PrefStore>()->GetInt("GoldCoin", 0);
+    gold = engine().Require<PrefStore>().GetInt("GoldCoin", 0);
     CheckButtonIsInteractable(speedCostValue, speedCost.Get(), speedButton.Get());
     CheckButtonIsInteractable(accerCostValue, accerCost.Get(), accerButton.Get());
     CheckButtonIsInteractable(critCostValue, critCost.Get(), critButton.Get());
@@ -156,7 +158,7 @@ void UpgradeControl::UpgradeAcceleration() {
 void UpgradeControl::UpgradeCritRate() { Buy(critCostValue, "CritRate Bonus", "Upgrade_CritSpeed", critButton.Get()); }
 
 void UpgradeControl::Buy(int32_t price, const char* key, const char* event, Button* button) {
-    PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = engine().Require<PrefStore>();
     gold = p.GetInt("GoldCoin", 0);
     if (gold < price) {
         WarningNotEnoughMoney();

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Template.hpp"
 #include "platform/engine/Text.hpp"
@@ -13,6 +14,7 @@
 namespace zt {
 
 class Localization;
+class Logger;
 
 class UpgradeControl : public Component {
     ZT_COMPONENT(UpgradeControl)
@@ -41,8 +43,9 @@ public:
     void InvokeCheck();
     // Price factor of `level` levels bought, with the runner's cost reduction.
     float GetCost(float level);
-    // The same rule for any cost reduction in percent (the tutorial uses it too).
-    static float GetCost(float level, float buffCost);
+    // The same rule for any cost reduction in percent (the tutorial uses it too); the
+    // diagnostic lines go to `log` when one is given.
+    static float GetCost(float level, float buffCost, const Logger* log = nullptr);
     void CheckButtonIsInteractable(int cost, Text* showText, Button* button);
     void UpgradeMaxSpeed();
     void UpgradeAcceleration();
@@ -52,16 +55,18 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("speedButton", &UpgradeControl::speedButton);
-        b.Field("accerButton", &UpgradeControl::accerButton);
-        b.Field("critButton", &UpgradeControl::critButton);
-        b.Field("speedCost", &UpgradeControl::speedCost);
-        b.Field("accerCost", &UpgradeControl::accerCost);
-        b.Field("critCost", &UpgradeControl::critCost);
-        b.Op("UpgradeMaxSpeed", &UpgradeControl::UpgradeMaxSpeed);
-        b.Op("UpgradeAcceleration", &UpgradeControl::UpgradeAcceleration);
-        b.Op("UpgradeCritRate", &UpgradeControl::UpgradeCritRate);
-        b.Op("InvokeCheck", &UpgradeControl::InvokeCheck);
+        ZT_FIELD(b, partical);
+        ZT_FIELD(b, warningMoney);
+        ZT_FIELD(b, speedButton);
+        ZT_FIELD(b, accerButton);
+        ZT_FIELD(b, critButton);
+        ZT_FIELD(b, speedCost);
+        ZT_FIELD(b, accerCost);
+        ZT_FIELD(b, critCost);
+        ZT_OP(b, UpgradeMaxSpeed);
+        ZT_OP(b, UpgradeAcceleration);
+        ZT_OP(b, UpgradeCritRate);
+        ZT_OP(b, InvokeCheck);
     }
 
 private:

@@ -18,16 +18,10 @@ void ShowChild(SceneObject& o, int index, bool shown) {
 }
 }  // namespace
 
-ButtonWindowSetControl* ButtonWindowSetControl::Find(Engine& engine) {
-    if (GameMaster* gm = GameMaster::myInstance(engine))
-        if (ButtonWindowSetControl* bar = gm->windowSetButton.Get()) return bar;
-    return engine.FindComponent<ButtonWindowSetControl>();
-}
-
 void ButtonWindowSetControl::CheckUnlock() {
-    const RemoteConfig* rc = RemoteConfig::Find(engine());
+    const RemoteConfig* rc = engine().Find<RemoteConfig>();
     const UnlockFeature row = rc ? rc->GetUnlockFeatureType() : UnlockFeature{};
-    PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = engine().Require<PrefStore>();
     const int32_t saved = p.GetInt("Level", 0);
     level = saved < INT32_MAX ? saved + 1 : saved;
 
@@ -66,7 +60,7 @@ void ButtonWindowSetControl::SetButtonStatus(Button* b, int levelNeed) {
         if (SceneObject* label = lock->Child(0))
             if (Text* t = label->GetComponent<Text>()) t->text = "Level " + std::to_string(levelNeed);
     if (!locked) {
-        PrefStore& p = *engine().Service<PrefStore>();
+        PrefStore& p = engine().Require<PrefStore>();
         const std::string key = "ButtonUnlockNotice" + o.name;
         if (p.GetInt(key, 0) == 0) {
             ShowChild(o, 4, true);
@@ -77,7 +71,7 @@ void ButtonWindowSetControl::SetButtonStatus(Button* b, int levelNeed) {
 
 void ButtonWindowSetControl::CheckStatusPVE(Button* b, int lvl, int need, int index) {
     if (!b || lvl < need) return;
-    if (engine().Service<PrefStore>()->GetInt("FirstOpenTabPVE_" + std::to_string(index), 0) == 0)
+    if (engine().Require<PrefStore>().GetInt("FirstOpenTabPVE_" + std::to_string(index), 0) == 0)
         ShowChild(b->gameObject(), 4, true);
 }
 
@@ -117,7 +111,7 @@ void ButtonWindowSetControl::ChangeWindow(int index) {
         LogError("no window " + std::to_string(index));
         return;
     }
-    const RemoteConfig* rc = RemoteConfig::Find(engine());
+    const RemoteConfig* rc = engine().Find<RemoteConfig>();
     const bool alter = index == kChallenge && rc && rc->pve_type_UI != 0 && alterPVE;
     Spawn(index, alter ? alterPVE : windowSet[static_cast<size_t>(index)]);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Template.hpp"
 
@@ -13,12 +14,10 @@ namespace zt {
 
 class ButtonWindowSetControl : public Component {
     ZT_COMPONENT(ButtonWindowSetControl)
+    ZT_SCENE_WIDE(ButtonWindowSetControl)
 public:
     // Window indices of the bar.
     static constexpr int kChallenge = 0, kUpgrade = 1, kCollection = 2, kInventory = 3, kShop = 4;
-
-    // Until the game master holds it as windowSetButton, callers reach the bar here.
-    static ButtonWindowSetControl* Find(Engine& engine);
 
     std::vector<Ref<Image>> buttonSet;
     std::vector<Ref<Button>> buttonSetBtn;
@@ -40,14 +39,16 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("buttonSet", &ButtonWindowSetControl::buttonSet);
-        b.Field("buttonSetBtn", &ButtonWindowSetControl::buttonSetBtn);
-        b.Field("rightBarFeature", &ButtonWindowSetControl::rightBarFeature);
-        b.Field("curentWindow", &ButtonWindowSetControl::curentWindow);
-        b.Field("contentWindow", &ButtonWindowSetControl::contentWindow);
-        b.Op("CheckUnlock", &ButtonWindowSetControl::CheckUnlock);
-        b.Op("ChangeWindow", static_cast<void (ButtonWindowSetControl::*)(int)>(&ButtonWindowSetControl::ChangeWindow));
-        b.Op("Close", &ButtonWindowSetControl::Close);
+        ZT_FIELD(b, windowSet);
+        ZT_FIELD(b, alterPVE);
+        ZT_FIELD(b, buttonSet);
+        ZT_FIELD(b, buttonSetBtn);
+        ZT_FIELD(b, rightBarFeature);
+        ZT_FIELD_OPTIONAL(b, curentWindow);  // the open window, if any
+        ZT_FIELD(b, contentWindow);
+        ZT_OP(b, CheckUnlock);
+        ZT_OP_AS(b, ChangeWindow, void(int));
+        ZT_OP(b, Close);
     }
 
 private:

@@ -16,7 +16,7 @@ std::string BackgroundKey(int number) { return "Background_Background " + std::t
 }  // namespace
 
 bool ChangeGameFromRemoteConfig::CharacterDecisionOpen() const {
-    PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = engine().Require<PrefStore>();
     if (p.GetInt("FirstDecideCharacterFromRemote", 0) != 0) return false;
     if (p.GetInt("Level", 0) > 0) return false;
     if (p.GetInt("Second Character Unlock", 0) != 0) return false;
@@ -24,7 +24,7 @@ bool ChangeGameFromRemoteConfig::CharacterDecisionOpen() const {
 }
 
 bool ChangeGameFromRemoteConfig::BackgroundDecisionOpen() const {
-    PrefStore& p = *engine().Service<PrefStore>();
+    PrefStore& p = engine().Require<PrefStore>();
     if (p.GetInt("FirstDecideBackgroundFromRemote", 0) != 0) return false;
     if (p.GetInt("Level", 0) > 0) return false;
     if (p.GetInt("LastBackground", 0) != 0) return false;
@@ -36,9 +36,9 @@ bool ChangeGameFromRemoteConfig::BackgroundDecisionOpen() const {
 }
 
 void ChangeGameFromRemoteConfig::CheckAfterFetch(int background) {
-    PrefStore& p = *engine().Service<PrefStore>();
-    if (ButtonWindowSetControl* bar = ButtonWindowSetControl::Find(engine())) bar->CheckUnlock();
-    const RemoteConfig* rc = RemoteConfig::Find(engine());
+    PrefStore& p = engine().Require<PrefStore>();
+    if (ButtonWindowSetControl* bar = engine().Find<ButtonWindowSetControl>()) bar->CheckUnlock();
+    const RemoteConfig* rc = engine().Find<RemoteConfig>();
     GameMaster* gm = GameMaster::myInstance(engine());
 
     if (rc && CharacterDecisionOpen()) {

@@ -11,8 +11,8 @@ namespace zt {
 
 void ApplyLevelUpUnlocks(GameMaster& gm, ButtonWindowSetControl* bar) {
     Engine& engine = gm.engine();
-    PrefStore& p = *engine.Service<PrefStore>();
-    const RemoteConfig* rc = RemoteConfig::Find(engine);
+    PrefStore& p = engine.Require<PrefStore>();
+    const RemoteConfig* rc = engine.Find<RemoteConfig>();
     const long long shown = static_cast<long long>(gm.level) + 1;
     if (rc && rc->tutoToggle == 0 && shown >= rc->GetUnlockFeatureType().Upgrade_Unlock &&
         p.GetInt("Second Character Unlock", 0) == 0) {

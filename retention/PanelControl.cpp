@@ -9,14 +9,14 @@ namespace zt {
 void PanelControl::DestroyMe() { gameObject().Destroy(); }
 
 void PanelControl::OpenShop(int indexTab) {
-    if (ButtonWindowSetControl* bar = ButtonWindowSetControl::Find(engine()))
+    if (ButtonWindowSetControl* bar = engine().Find<ButtonWindowSetControl>())
         bar->ChangeWindow(ButtonWindowSetControl::kShop, indexTab);
     else
         LogError("no window bar to open the shop from");
 }
 
 void PanelControl::CloseAllTabs() {
-    if (ButtonWindowSetControl* bar = ButtonWindowSetControl::Find(engine())) bar->Close();
+    if (ButtonWindowSetControl* bar = engine().Find<ButtonWindowSetControl>()) bar->Close();
 }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #pragma once
 // Button operations of pop-up panels that reach the window bar.
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 
 namespace zt {
 
@@ -13,9 +14,9 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Op("DestroyMe", &PanelControl::DestroyMe);
-        b.Op("OpenShop", &PanelControl::OpenShop);
-        b.Op("CloseAllTabs", &PanelControl::CloseAllTabs);
+        ZT_OP(b, DestroyMe);
+        ZT_OP(b, OpenShop);
+        ZT_OP(b, CloseAllTabs);
     }
 };
 

@@ -14,15 +14,9 @@
 
 namespace zt {
 
-RemoteConfig* RemoteConfig::Find(Engine& engine) {
-    if (CanvasComponentList* hub = CanvasComponentList::myInstance(engine))
-        if (RemoteConfig* rc = hub->remote.Get()) return rc;
-    return engine.FindComponent<RemoteConfig>();
-}
-
 void RemoteConfig::Awake() {
-    PrefStore* p = engine().Service<PrefStore>();
-    RemoteConfigService* service = engine().Service<RemoteConfigService>();
+    PrefStore* p = engine().Find<PrefStore>();
+    RemoteConfigService* service = engine().Find<RemoteConfigService>();
     if (!p || !service) {
         LogError("remote configuration unavailable: no store or service; authored values stay");
         return;
@@ -43,7 +37,7 @@ void RemoteConfig::Awake() {
 }
 
 void RemoteConfig::FetchDataAsync() {
-    RemoteConfigService* service = engine().Service<RemoteConfigService>();
+    RemoteConfigService* service = engine().Find<RemoteConfigService>();
     if (!service) return;
     // The service keeps no cache: every fetch asks the server.
     Ref<RemoteConfig> self(this);
@@ -56,7 +50,7 @@ void RemoteConfig::FetchComplete(FetchOutcome /*outcome*/) {
     ++completions;
     // What is active now applies; the set this fetch brought waits for the next completion.
     CheckParameter();
-    RemoteConfigService* service = engine().Service<RemoteConfigService>();
+    RemoteConfigService* service = engine().Find<RemoteConfigService>();
     if (!service) return;
     const FetchInfo info = service->GetFetchInfo();
     switch (info.lastFetchStatus) {
@@ -65,9 +59,9 @@ void RemoteConfig::FetchComplete(FetchOutcome /*outcome*/) {
             service->Activate([self](bool) {
                 RemoteConfig* rc = self.Get();
                 if (!rc) return;
-                RemoteConfigService* s = rc->engine().Service<RemoteConfigService>();
+                RemoteConfigService* s = rc->engine().Find<RemoteConfigService>();
                 const int64_t last = s ? s->GetFetchInfo().lastSuccessfulFetchTimeMs : 0;
-                Log("Remote data loaded and ready (last fetch time " + TimeText(last) + ").");
+                rc->Log("Remote data loaded and ready (last fetch time " + TimeText(last) + ").");
             });
             break;
         }
@@ -86,8 +80,8 @@ void RemoteConfig::FetchComplete(FetchOutcome /*outcome*/) {
 }
 
 void RemoteConfig::CheckParameter() {
-    RemoteConfigService* service = engine().Service<RemoteConfigService>();
-    PrefStore* p = engine().Service<PrefStore>();
+    RemoteConfigService* service = engine().Find<RemoteConfigService>();
+    PrefStore* p = engine().Find<PrefStore>();
     if (!service || !p) return;
     numberTest = service->GetInt64("VersionConfig");
     interAdsDelay = Low32(service->GetInt64("Ads_Inter_Delay"));
@@ -116,7 +110,7 @@ void RemoteConfig::CheckParameter() {
 }
 
 void RemoteConfig::CheckRanges() {
-    auto refuse = [](const char* name, int32_t value, const char* what) {
+    auto refuse = [this](const char* name, int32_t value, const char* what) {
         LogError(std::string("remote ") + name + " " + std::to_string(value) + " has no " + what + "; using 0");
     };
     if (unlockFeatureFlow < 0 || static_cast<size_t>(unlockFeatureFlow) >= unlockFeaturesConditions.size()) {

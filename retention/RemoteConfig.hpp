@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Component.hpp"
+#include "platform/engine/TypeRegistry.hpp"
 #include "retention/ChangeGameFromRemoteConfig.hpp"
 #include "retention/UnlockFeature.hpp"
 
@@ -16,9 +17,8 @@ enum class FetchOutcome;
 
 class RemoteConfig : public Component {
     ZT_COMPONENT(RemoteConfig)
+    ZT_SCENE_WIDE(RemoteConfig)
 public:
-    // The hub's instance (or the scene's one while no hub holds it).
-    static RemoteConfig* Find(Engine& engine);
 
     int64_t numberTest = 0;
     int32_t interAdsDelay = 30;
@@ -46,8 +46,8 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        b.Field("changeGame", &RemoteConfig::changeGame);
-        b.Op("CallTest", &RemoteConfig::CallTest);
+        ZT_FIELD(b, changeGame);
+        ZT_OP(b, CallTest);
     }
 
 private:

@@ -157,6 +157,7 @@ private:
 // Operations and fields registered by name, as a game component would.
 class ProbeShop : public Component {
     ZT_COMPONENT(ProbeShop)
+    ZT_SCENE_WIDE(ProbeShop)
 public:
     Ref<SceneObject> target;
     Ref<ProbeRecorder> helper;
@@ -187,13 +188,14 @@ class ProbeOther : public Component {
 
 // Collects developer-log lines while alive.
 struct LogCapture {
+    Engine& engine;
     Journal errors;
-    LogCapture() {
-        SetLogSink([this](bool isError, const std::string& line) {
+    explicit LogCapture(Engine& e) : engine(e) {
+        engine.log().SetSink([this](bool isError, const std::string& line) {
             if (isError) errors.push_back(line);
         });
     }
-    ~LogCapture() { SetLogSink({}); }
+    ~LogCapture() { engine.log().SetSink({}); }
 };
 
 class EngineTest : public ::testing::Test {
@@ -712,7 +714,7 @@ TEST_F(EngineTest, RoutinesEndWhenTheirObjectOrAnAncestorIsDeactivatedOrRemoved)
     // Refused while inactive: empty handle, the body never runs, the frame is freed.
     leaf->SetActive(false);
     {
-        LogCapture logs;
+        LogCapture logs(engine);
         RoutineHandle refused = s->StartRoutine(s->Forever("refused"));
         EXPECT_FALSE(refused);
         EXPECT_FALSE(s->IsRunning(refused));
@@ -1026,7 +1028,7 @@ TEST_F(EngineTest, ButtonBindingRunsTheNamedOperationWithItsArgument) {
 
     // Unknown operation or a removed target: refused, nothing runs.
     shop->calls.clear();
-    LogCapture logs;
+    LogCapture logs(engine);
     EXPECT_FALSE(TypeRegistry::Instance().Invoke(Binding{shop, "Sell", {}}));
     EXPECT_EQ(logs.errors.size(), 1u);
     Binding later{shop, "Buy", 1};
@@ -1079,19 +1081,19 @@ TEST_F(EngineTest, FindComponentReturnsTheNewestLiveOne) {
     b->AddComponent<ProbeOther>();
     ProbeShop* second = b->AddComponent<ProbeShop>();
     EXPECT_EQ(engine.FindComponentByType("ProbeShop"), second);
-    EXPECT_EQ(engine.FindComponent<ProbeShop>(), second);
+    EXPECT_EQ(engine.Find<ProbeShop>(), second);
     EXPECT_EQ(engine.FindComponentByType("ProbeOther"), b->GetComponent<ProbeOther>());
 
     b->Destroy();  // going away already counts as gone
     EXPECT_EQ(engine.FindComponentByType("ProbeShop"), first);
-    EXPECT_EQ(engine.FindComponent<ProbeShop>(), first);
+    EXPECT_EQ(engine.Find<ProbeShop>(), first);
     Step();
     EXPECT_EQ(engine.FindComponentByType("ProbeShop"), first);
     EXPECT_EQ(engine.FindComponentByType("ProbeOther"), nullptr);
     a->Destroy();
     Step();
     EXPECT_EQ(engine.FindComponentByType("ProbeShop"), nullptr);
-    EXPECT_EQ(engine.FindComponent<ProbeShop>(), nullptr);
+    EXPECT_EQ(engine.Find<ProbeShop>(), nullptr);
 }
 
 TEST(BindArgTest, DescribesArgumentsAsText) {
@@ -1267,7 +1269,7 @@ TEST_F(EngineTest, AnimatorPlaysKnownStatesOnly) {
     EXPECT_EQ(entered, 2);
 
     {
-        LogCapture logs;
+        LogCapture logs(engine);
         anim->Play("Fly");
         EXPECT_EQ(logs.errors.size(), 1u);
     }

@@ -212,15 +212,6 @@ TEST_F(LocalizationTest, ListenersMayChangeTheListDuringRefresh) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
 }
 
-TEST_F(LocalizationTest, CurrentInstanceIsClearedWithItsOwner) {
-    {
-        Localization loc = Make();
-        Localization::SetCurrent(&loc);
-        EXPECT_EQ(Localization::Current(), &loc);
-    }
-    EXPECT_EQ(Localization::Current(), nullptr);
-}
-
 TEST(LocalizationShippedTable, EveryTermHasBothLanguages) {
     std::vector<std::string> log;
     const fs::path dir = fs::temp_directory_path() / "zt_loc_shipped";

@@ -44,9 +44,8 @@ protected:
 
     void SetUp() override {
         engine.Provide<PrefStore>(&store);
-        SetLogSink([this](bool, const std::string& line) { logLines.push_back(line); });
+        engine.log().SetSink([this](bool, const std::string& line) { logLines.push_back(line); });
     }
-    void TearDown() override { SetLogSink({}); }
 
     // `extra` runs inside the same build, so its components wake with the room.
     // withRunner=false leaves the distance to the test, so laps can be fed exactly.

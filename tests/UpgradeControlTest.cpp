@@ -59,10 +59,10 @@ TEST(UpgradePrice, BadLevelsAndReductionsNeverPriceBelowTheirRule) {
 
 TEST(UpgradePrice, WritesThreeDiagnosticLines) {
     std::vector<std::string> lines;
-    SetLogSink([&](bool, const std::string& l) { lines.push_back(l); });
-    UpgradeControl::GetCost(0, 10);
-    UpgradeControl::GetCost(200, 0);
-    SetLogSink({});
+    Logger log;
+    log.SetSink([&](bool, const std::string& l) { lines.push_back(l); });
+    UpgradeControl::GetCost(0, 10, &log);
+    UpgradeControl::GetCost(200, 0, &log);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "GetCostLess0: 1");
     EXPECT_EQ(lines[1], "BuffCost:10");

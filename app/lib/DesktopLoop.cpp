@@ -58,13 +58,13 @@ int RunDesktop(GameOptions options) {
         window->Present(game->Draw());
         if (firstFrame) {
             firstFrame = false;
-            Log("first frame after " +
+            game->engine().log().Info("first frame after " +
                 std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) + " ms");
             // Opening the sound device can take a while; the room shows first.
             if (auto audio = SdlAudio::Create(&error))
                 game->SetAudioBackend(std::move(audio));
             else
-                Log("no sound: " + error);
+                game->engine().log().Info("no sound: " + error);
         }
         const std::string storeError = game->StoreError();
         if (!storeError.empty() && storeError != shownStoreError) {

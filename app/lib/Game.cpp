@@ -46,17 +46,19 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
         g->clock_ = std::make_unique<SystemClock>();
     }
 
+    // One developer log for the engine and every service wired to it.
+    auto log = std::make_shared<Logger>();
     g->audio_ = std::make_unique<NullAudioBackend>();
     if (options.headless) {
         auto fake = std::make_unique<FakeAnalytics>();
         g->fakeAnalytics_ = fake.get();
         g->analytics_ = std::move(fake);
     } else {
-        g->analytics_ = std::make_unique<FileAnalytics>(g->dataDir_ + "/analytics.jsonl");
+        g->analytics_ = std::make_unique<FileAnalytics>(g->dataDir_ + "/analytics.jsonl", FileAnalytics::Clock{},
+                                                       Logger::InfoFn(log));
     }
     g->localization_ = std::make_unique<Localization>(contentDir + "/terms.csv", g->dataDir_ + "/language.txt",
-                                                      [](const std::string& line) { Log(line); });
-    Localization::SetCurrent(g->localization_.get());
+                                                      Logger::InfoFn(log));
     g->storeSettings_ = StoreSettings::FromEnvironment();
     if (options.headless) {
         auto fake = std::make_unique<FakeUrlOpener>();
@@ -66,7 +68,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
         g->urlOpener_ = std::make_unique<DesktopUrlOpener>();
     }
 
-    g->engine_ = std::make_unique<Engine>(options.seed);
+    g->engine_ = std::make_unique<Engine>(options.seed, log);
     Engine& e = *g->engine_;
     e.Provide<PrefStore>(g->store_.get());
     e.Provide<WallClock>(g->clock_.get());
@@ -93,7 +95,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
         HttpRemoteConfigOptions http;
         http.url = haveUrl ? url : "";  // unset: offline, every fetch fails as with no network
         if (const char* ca = std::getenv("ZOOMTAIL_REMOTE_CONFIG_CA_FILE"); ca && *ca) http.caFile = ca;
-        http.log = [](bool isError, const std::string& line) { isError ? LogError(line) : Log(line); };
+        http.log = [log](bool isError, const std::string& line) { isError ? log->Error(line) : log->Info(line); };
         g->remoteConfig_ = std::make_unique<HttpRemoteConfigService>(poster, std::move(http));
     }
     e.Provide<RemoteConfigService>(g->remoteConfig_.get());
@@ -146,7 +148,6 @@ std::string Game::Quit() {
         store_->Close();
         err = store_->LastError();
     }
-    if (Localization::Current() == localization_.get()) Localization::SetCurrent(nullptr);
     return err;
 }
 

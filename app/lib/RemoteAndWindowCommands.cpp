@@ -16,13 +16,13 @@ std::string Remote(HeadlessDriver& d, const std::vector<std::string>& a) {
     if (!d.game()) return Err("no game");
     Engine& engine = d.game()->engine();
     if (a.size() == 2 && a[1] == "fetch") {
-        RemoteConfig* rc = RemoteConfig::Find(engine);
+        RemoteConfig* rc = engine.Find<RemoteConfig>();
         if (!rc) return Err("no remote configuration in the scene");
         rc->CallTest();
         return "ok";
     }
     if (a.size() != 3) return Err("usage: remote NAME VALUE | remote fetch");
-    auto* fake = dynamic_cast<FakeRemoteConfigService*>(engine.Service<RemoteConfigService>());
+    auto* fake = dynamic_cast<FakeRemoteConfigService*>(engine.Find<RemoteConfigService>());
     if (!fake) return Err("remote parameters can only be set on the fake service");
     int64_t value = 0;
     const std::string& v = a[2];
@@ -35,7 +35,7 @@ std::string Remote(HeadlessDriver& d, const std::vector<std::string>& a) {
 std::string Window(HeadlessDriver& d, const std::vector<std::string>& a) {
     if (a.size() != 1) return Err("usage: window");
     if (!d.game()) return Err("no game");
-    ButtonWindowSetControl* bar = ButtonWindowSetControl::Find(d.game()->engine());
+    ButtonWindowSetControl* bar = d.game()->engine().Find<ButtonWindowSetControl>();
     if (!bar) return Err("no window bar in the scene");
     const int index = bar->OpenWindowIndex();
     return index < 0 ? std::string("none") : std::to_string(index);

@@ -15,6 +15,9 @@ public:
     bool actOnPress = false;
     std::vector<Binding> onClick;                 // bound operations, visible to tools
     std::vector<std::function<void()>> listeners;  // code-added reactions
+    // Checked at once: the target's type must have the operation and the argument must be of
+    // the type it takes (an int that a float holds exactly is taken as that float). Anything
+    // else throws BindingError naming this button's object path and the operation.
     void Bind(Component* target, std::string operation, BindArg arg = {});
     void Click();  // runs bindings then listeners
 };

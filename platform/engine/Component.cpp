@@ -10,6 +10,10 @@ Component::~Component() = default;
 
 Engine& Component::engine() const { return object_->engine(); }
 
+void Component::Log(const std::string& line) const { engine().log().Info(line); }
+
+void Component::LogError(const std::string& line) const { engine().log().Error(line); }
+
 bool Component::ActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool on) {

@@ -3,7 +3,9 @@
 // activated), OnEnable/OnDisable on each activation change, Start once before the first
 // Update, Update every frame while active, OnDestroy at removal.
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/DrawList.hpp"
@@ -21,6 +23,17 @@ public:                                                                     \
     static constexpr std::string_view StaticTypeName() { return #Type; }    \
     std::string_view TypeName() const override { return StaticTypeName(); } \
                                                                             \
+private:                                                                    \
+    using Self = Type;
+
+// Declares a scene-wide component: one the rest of the scene finds through its engine
+// (engine.Find<T>() / Require<T>()). The engine lists it when it is attached, so a builder
+// or an earlier Awake already finds it, and drops it when its object starts going away.
+// The newest live one answers; types derived from it are found under its name.
+#define ZT_SCENE_WIDE(Type)         \
+public:                             \
+    using SceneWideType = Type;     \
+                                    \
 private:
 
 class Component : public Tracked {
@@ -56,10 +69,16 @@ public:
     void CancelRepeat(int id);
     void CancelAllRepeats();
 
+protected:
+    // Developer log lines through this component's engine.
+    void Log(const std::string& line) const;
+    void LogError(const std::string& line) const;
+
 private:
     friend class Engine;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
+    size_t sceneWideKey_ = 0;  // TypeKey + 1 of its scene-wide type, 0 when not scene-wide
     uint64_t serial_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -12,7 +12,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;  // frame times accumulate rounding; a wait of 1 s ends on the 60th frame
 }
 
-Engine::Engine(uint64_t seed) : random_(seed) {
+Engine::Engine(uint64_t seed, std::shared_ptr<Logger> log)
+    : log_(log ? std::move(log) : std::make_shared<Logger>()), random_(seed) {
     root_ = std::make_unique<SceneObject>(*this, "", nullptr);
     root_->rect = {0, 0, 720, 1280};
 }
@@ -24,7 +25,7 @@ Engine::~Engine() {
     pendingScene_ = nullptr;
     for (int i = root_->ChildCount() - 1; i >= 0; --i) DestroyObjectNow(root_->Child(i));
     for (auto& e : routines_)
-        if (e->alive) DestroyChain(e->root);
+        if (!e->borrowed) FreeFrames(*e);
 }
 
 SceneObject* Engine::CreateRoot(std::string name, RectF rect) { return root_->AddChild(std::move(name), rect); }
@@ -40,7 +41,18 @@ void Engine::LoadScene(std::string name, std::function<void(Engine&)> builder) {
 void Engine::Build(const std::function<void()>& fn) {
     CallScope scope(*this);
     ++buildDepth_;
-    fn();
+    try {
+        fn();
+    } catch (...) {
+        // A builder that throws (a refused binding) leaves what it made asleep; it wakes when
+        // next activated, and the engine stays usable.
+        if (--buildDepth_ == 0) {
+            for (auto& r : buildPending_)
+                if (Component* c = r.Get()) c->pendingBuild_ = false;
+            buildPending_.clear();
+        }
+        throw;
+    }
     if (--buildDepth_ > 0) return;
     std::vector<Ref<Component>> pending;
     pending.swap(buildPending_);
@@ -63,6 +75,7 @@ SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject& parent) {
 
 void Engine::OnComponentAttached(Component* c) {
     c->serial_ = nextSerial_++;
+    if (c->sceneWideKey_ != 0) ListSceneWide(c->sceneWideKey_ - 1, c);
     components_.emplace_back(c);
     unstarted_.emplace_back(c);
     if (Building()) {
@@ -98,6 +111,20 @@ void Engine::QueueDestroy(SceneObject* o) {
     if (!o || o->destroyPending_ || o == root_.get()) return;
     o->destroyPending_ = true;
     destroyQueue_.emplace_back(o);
+}
+
+void Engine::ListSceneWide(size_t key, Component* c) {
+    if (sceneWide_.size() <= key) sceneWide_.resize(key + 1);
+    sceneWide_[key].emplace_back(c);
+}
+
+void Engine::UnlistSceneWide(Component* c) {
+    if (c->sceneWideKey_ == 0) return;
+    auto& list = sceneWide_[c->sceneWideKey_ - 1];
+    std::erase_if(list, [c](const Ref<Component>& r) {
+        const Component* other = r.Get();
+        return !other || other == c;
+    });
 }
 
 Component* Engine::FindComponentByType(std::string_view typeName) const {
@@ -190,76 +217,147 @@ void Engine::RunUpdates() {
 
 // ---- routines ----
 
-Routine::Handle Engine::Leaf(Routine::Handle root) {
-    Routine::Handle h = root;
-    while (h.promise().wait == WaitKind::Child && h.promise().child) h = h.promise().child;
-    return h;
+RoutinePromiseBase* Engine::Leaf(RoutinePromiseBase* root) {
+    RoutinePromiseBase* p = root;
+    while (p->wait == WaitKind::Child && p->child) p = p->child;
+    return p;
 }
 
-void Engine::DestroyChain(Routine::Handle root) {
-    std::vector<Routine::Handle> chain;
-    for (Routine::Handle h = root; h; h = h.promise().wait == WaitKind::Child ? h.promise().child : nullptr)
-        chain.push_back(h);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
-}
-
-RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
-    Routine::Handle h = routine.Release();
-    if (!h) return {};
+Engine::RoutineEntry* Engine::AddEntry(Component* owner, RoutinePromiseBase* root) {
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = nextRoutineId_++;
     entry->owner = owner;
     entry->ownerRaw = owner;
-    entry->root = h;
+    entry->root = root;
     entry->notBeforeFrame = 0;
     entry->wakeAt = 0;
     entry->wakeKind = WaitKind::None;
     entry->alive = true;
     RoutineEntry* e = entry.get();
     routines_.push_back(std::move(entry));
+    return e;
+}
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    RoutineEntry* e = AddEntry(owner, &h.promise());
     CallScope scope(*this);
     ResumeEntry(*e);
     return RoutineHandle{e->id};
 }
 
+void Engine::FreeFrames(RoutineEntry& e) {
+    if (e.framesFreed) return;
+    e.framesFreed = true;
+    // The root frame owns its nested routines and group members through their awaiters.
+    if (!e.borrowed) e.root->self.destroy();
+}
+
 void Engine::ResumeEntry(RoutineEntry& e) {
     for (;;) {
-        Routine::Handle leaf = Leaf(e.root);
+        RoutinePromiseBase* leaf = Leaf(e.root);
         executing_.push_back(e.id);
-        leaf.resume();
+        leaf->self.resume();
         executing_.pop_back();
         if (!e.alive) {  // stopped from inside itself
-            DestroyChain(e.root);
+            if (!ExecutingTree(e)) FreeFrames(e);
             return;
         }
-        Routine::promise_type& p = leaf.promise();
-        if (p.done) {
+        if (leaf->done) {
             if (leaf == e.root) {
-                e.root.destroy();
                 e.alive = false;
+                FreeFrames(e);
+                if (e.groupParent) MemberEnded(e);
                 return;
             }
-            Routine::Handle parent = p.parent;
-            leaf.destroy();
-            parent.promise().child = nullptr;
-            parent.promise().wait = WaitKind::None;
-            continue;  // the parent goes on in the same frame
+            // The parent goes on in the same frame; its awaiter frees the finished child.
+            leaf->parent->child = nullptr;
+            leaf->parent->wait = WaitKind::None;
+            continue;
         }
-        if (p.wait == WaitKind::Child) continue;  // start the nested routine at once
-        e.wakeKind = p.wait;
+        if (leaf->wait == WaitKind::Child) continue;  // start the nested routine at once
+        if (leaf->wait == WaitKind::Group) {
+            if (StartGroup(e, *leaf)) continue;
+            if (!e.alive) return;
+        }
+        e.wakeKind = leaf->wait;
         e.notBeforeFrame = time_.frameCount + 1;
-        if (p.wait == WaitKind::GameSeconds) e.wakeAt = time_.time + p.waitSeconds;
-        if (p.wait == WaitKind::RealSeconds) e.wakeAt = time_.unscaledTime + p.waitSeconds;
+        if (leaf->wait == WaitKind::GameSeconds) e.wakeAt = time_.time + leaf->waitSeconds;
+        if (leaf->wait == WaitKind::RealSeconds) e.wakeAt = time_.unscaledTime + leaf->waitSeconds;
         return;
     }
 }
 
-void Engine::StopEntry(RoutineEntry& e) {
-    e.alive = false;
-    // A routine stopped from inside itself is destroyed once its resume returns.
-    const bool executing = std::find(executing_.begin(), executing_.end(), e.id) != executing_.end();
-    if (!executing) DestroyChain(e.root);
+bool Engine::StartGroup(RoutineEntry& e, RoutinePromiseBase& leaf) {
+    RoutineGroup& g = *leaf.group;
+    e.groupRemaining = static_cast<int>(g.members.size());
+    e.startingGroup = true;
+    for (size_t i = 0; i < g.members.size() && e.alive && !GroupSatisfied(e); ++i) {
+        RoutinePromiseBase* root = g.members[i].Promise();
+        if (!root) {  // an empty routine ends at once
+            --e.groupRemaining;
+            if (g.first < 0) g.first = static_cast<int>(i);
+            continue;
+        }
+        RoutineEntry* m = AddEntry(e.ownerRaw, root);
+        m->borrowed = true;
+        m->groupParent = &e;
+        m->groupIndex = static_cast<int>(i);
+        e.members.push_back(m);
+        ResumeEntry(*m);
+    }
+    e.startingGroup = false;
+    if (!e.alive || !GroupSatisfied(e)) return false;
+    FinishGroup(e);
+    return true;
 }
+
+bool Engine::GroupSatisfied(const RoutineEntry& e) const {
+    const RoutineGroup& g = *Leaf(e.root)->group;
+    return g.all ? e.groupRemaining == 0 : g.first >= 0;
+}
+
+void Engine::FinishGroup(RoutineEntry& e) {
+    for (RoutineEntry* m : e.members)
+        if (m->alive) KillEntry(*m);  // WaitAny: the others stop where they are
+    e.members.clear();
+    RoutinePromiseBase* leaf = Leaf(e.root);
+    leaf->wait = WaitKind::None;
+    leaf->group = nullptr;
+}
+
+void Engine::MemberEnded(RoutineEntry& member) {
+    RoutineEntry& p = *member.groupParent;
+    member.groupParent = nullptr;
+    std::erase(p.members, &member);  // the entry goes with the next sweep
+    if (!p.alive) return;
+    RoutineGroup& g = *Leaf(p.root)->group;
+    --p.groupRemaining;
+    if (g.first < 0) g.first = member.groupIndex;
+    if (p.startingGroup || !GroupSatisfied(p)) return;
+    FinishGroup(p);
+    ResumeEntry(p);  // the awaiting routine goes on in the same frame, as after a nested one
+}
+
+bool Engine::ExecutingTree(const RoutineEntry& e) const {
+    if (std::find(executing_.begin(), executing_.end(), e.id) != executing_.end()) return true;
+    for (const RoutineEntry* m : e.members)
+        if (ExecutingTree(*m)) return true;
+    return false;
+}
+
+void Engine::KillEntry(RoutineEntry& e) {
+    e.alive = false;
+    for (RoutineEntry* m : e.members)
+        if (m->alive) KillEntry(*m);
+    // A routine stopped from inside itself (or from inside one of its members) is freed once
+    // that code has returned: by its own resume, or by the next sweep of the routine list.
+    if (!ExecutingTree(e)) FreeFrames(e);
+    e.members.clear();
+}
+
+void Engine::StopEntry(RoutineEntry& e) { KillEntry(e); }
 
 void Engine::StopRoutine(RoutineHandle handle) {
     for (auto& e : routines_) {
@@ -286,17 +384,20 @@ void Engine::RunRoutines() {
         RoutineEntry* e = routines_[i].get();
         if (!e->alive) continue;
         if (!e->owner) {  // owner removed without our hooks seeing it
-            e->alive = false;
-            DestroyChain(e->root);
+            KillEntry(*e);
             continue;
         }
         if (time_.frameCount < e->notBeforeFrame) continue;
         bool due = true;
         if (e->wakeKind == WaitKind::GameSeconds) due = time_.time + kTimeEpsilon >= e->wakeAt;
         if (e->wakeKind == WaitKind::RealSeconds) due = time_.unscaledTime + kTimeEpsilon >= e->wakeAt;
+        if (e->wakeKind == WaitKind::Until) due = Leaf(e->root)->until();
+        if (e->wakeKind == WaitKind::Group) due = false;  // its members wake it
         if (due) ResumeEntry(*e);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->alive; });
+    for (auto& e : routines_)
+        if (!e->alive && !e->framesFreed && executing_.empty()) FreeFrames(*e);
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->alive && e->framesFreed; });
 }
 
 // ---- repeating calls ----
@@ -370,6 +471,7 @@ void Engine::DestroyObjectNow(SceneObject* o) {
                 StopRoutinesOf(c);
                 CancelRepeatsOf(c);
                 c->destroyed_ = true;
+                UnlistSceneWide(c);
                 if (c->awoken_) c->OnDestroy();
             }
         }

@@ -3,21 +3,23 @@
 // One frame: main-thread queue -> input -> Start -> Update -> routines -> repeating calls ->
 // deferred removals -> end-of-frame hooks (the store's hand-off). The host renders after.
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <typeindex>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Component.hpp"
 #include "platform/engine/DrawList.hpp"
+#include "platform/engine/EngineError.hpp"
 #include "platform/engine/Input.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/engine/Random.hpp"
 #include "platform/engine/Routine.hpp"
 #include "platform/engine/SceneObject.hpp"
 #include "platform/engine/Template.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/engine/TypeKey.hpp"
 
 namespace zt {
 
@@ -25,7 +27,8 @@ class Button;
 
 class Engine {
 public:
-    explicit Engine(uint64_t seed = 1);
+    // The log may be shared with services the host wires to this engine; null makes one.
+    explicit Engine(uint64_t seed = 1, std::shared_ptr<Logger> log = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -62,39 +65,47 @@ public:
 
     void BuildDrawList(DrawList& out) const;
 
-    // Service locator: the host provides the platform services the game reads.
+    // Finding things. A service is what the host provides (Provide); a scene-wide component
+    // (ZT_SCENE_WIDE) is listed by the engine while it lives. Find answers null when there is
+    // none; Require throws MissingInstanceError naming the type (see EngineError.hpp).
     template <typename T>
     void Provide(T* service) {
-        services_[std::type_index(typeid(T))] = static_cast<void*>(service);
+        static_assert(!IsSceneWide<T>, "scene-wide components are listed by the engine, not provided");
+        const size_t key = TypeKey<T>();
+        if (services_.size() <= key) services_.resize(key + 1, nullptr);
+        services_[key] = static_cast<void*>(service);
     }
     template <typename T>
-    T* Service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    T* Find() const {
+        if constexpr (IsSceneWide<T>) {
+            Component* c = FindSceneWide(TypeKey<typename T::SceneWideType>());
+            if constexpr (std::is_same_v<T, typename T::SceneWideType>)
+                return static_cast<T*>(c);
+            else
+                return dynamic_cast<T*>(c);
+        } else {
+            const size_t key = TypeKey<T>();
+            return key < services_.size() ? static_cast<T*>(services_[key]) : nullptr;
+        }
+    }
+    template <typename T>
+    T& Require() const {
+        if (T* t = Find<T>()) return *t;
+        throw MissingInstanceError(TypeNameOf<T>());
     }
 
-    template <typename T>
-    T* FindComponent() const {  // the newest live one
-        for (auto it = components_.rbegin(); it != components_.rend(); ++it)
-            if (auto* t = dynamic_cast<T*>(Live(it->Get()))) return t;
-        return nullptr;
-    }
+    // The newest live component of that registered type name (tools reach components by name).
     Component* FindComponentByType(std::string_view typeName) const;
 
-    // Engine internals used by Component and SceneObject.
-    void OnComponentAttached(Component* c);
-    void OnObjectActivated(Component* c);
-    void OnObjectDeactivated(Component* c);
-    void QueueDestroy(SceneObject* o);
-    RoutineHandle StartRoutine(Component* owner, Routine routine);
-    void StopRoutine(RoutineHandle handle);
-    bool IsRunning(RoutineHandle handle) const;
-    void StopRoutinesOf(Component* owner);
-    int AddRepeat(Component* owner, float firstDelay, float every, std::function<void()> fn);
-    void CancelRepeat(int id);
-    void CancelRepeatsOf(Component* owner);
-    bool Building() const { return buildDepth_ > 0; }
+    // This engine's developer log and weak-reference table.
+    Logger& log() const { return *log_; }
+    const std::shared_ptr<Logger>& sharedLog() const { return log_; }
+    RefTable& refs() { return refs_; }
 
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class Button;
     // Held while a hook, an action, a builder or a routine's first run is on the stack. A scene
     // load asked for inside one, even between frames, waits for the end of the next frame, so
     // nothing is removed under code that is still running or about to use what it made.
@@ -109,16 +120,48 @@ public:
         Engine& e_;
     };
 
-private:
+    template <typename T>
+    static constexpr bool IsSceneWide = requires { typename T::SceneWideType; };
+
+    // Used by Component and SceneObject only.
+    void OnComponentAttached(Component* c);
+    void OnObjectActivated(Component* c);
+    void OnObjectDeactivated(Component* c);
+    void QueueDestroy(SceneObject* o);
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    bool IsRunning(RoutineHandle handle) const;
+    void StopRoutinesOf(Component* owner);
+    int AddRepeat(Component* owner, float firstDelay, float every, std::function<void()> fn);
+    void CancelRepeat(int id);
+    void CancelRepeatsOf(Component* owner);
+    bool Building() const { return buildDepth_ > 0; }
+    void ListSceneWide(size_t key, Component* c);
+    void UnlistSceneWide(Component* c);
+    Component* FindSceneWide(size_t key) const {
+        if (key >= sceneWide_.size()) return nullptr;
+        const auto& list = sceneWide_[key];
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (Component* c = Live(it->Get())) return c;
+        return nullptr;
+    }
+
     struct RoutineEntry {
         uint64_t id;
         Ref<Component> owner;
         Component* ownerRaw;
-        Routine::Handle root;
+        RoutinePromiseBase* root;
         uint64_t notBeforeFrame;
         double wakeAt;
         WaitKind wakeKind;
         bool alive;
+        bool framesFreed = false;
+        bool borrowed = false;               // a WaitAny/WaitAll member: its awaiter owns the frame
+        RoutineEntry* groupParent = nullptr;  // the entry whose group this member belongs to
+        int groupIndex = 0;
+        std::vector<RoutineEntry*> members;  // this entry's running group members
+        int groupRemaining = 0;
+        bool startingGroup = false;
     };
     struct RepeatEntry {
         int id;
@@ -135,6 +178,14 @@ private:
         return c && !c->destroyed_ && !c->gameObject().IsDestroyed() ? c : nullptr;
     }
     void StopEntry(RoutineEntry& e);
+    void KillEntry(RoutineEntry& e);
+    bool ExecutingTree(const RoutineEntry& e) const;
+    void FreeFrames(RoutineEntry& e);
+    RoutineEntry* AddEntry(Component* owner, RoutinePromiseBase* root);
+    bool StartGroup(RoutineEntry& e, RoutinePromiseBase& leaf);  // true when already satisfied
+    bool GroupSatisfied(const RoutineEntry& e) const;
+    void FinishGroup(RoutineEntry& e);
+    void MemberEnded(RoutineEntry& member);
     void RunQueue();
     void RunInput();
     void RunStarts();
@@ -143,12 +194,14 @@ private:
     void RunRepeats();
     void FlushDestroys();
     void ResumeEntry(RoutineEntry& e);
-    static Routine::Handle Leaf(Routine::Handle root);
-    static void DestroyChain(Routine::Handle root);
+    static RoutinePromiseBase* Leaf(RoutinePromiseBase* root);
     void DestroyObjectNow(SceneObject* o);
     void DrawObject(const SceneObject& o, DrawList& out, float alpha) const;
     void CollectHits(const SceneObject& o, Vec2 p, bool interactable, std::vector<std::pair<const SceneObject*, bool>>& hits) const;
 
+    // First, so it outlives every object and component it tracks.
+    RefTable refs_;
+    std::shared_ptr<Logger> log_;
     std::unique_ptr<SceneObject> root_;
     GameTime time_;
     Random random_;
@@ -168,7 +221,8 @@ private:
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> endOfFrameHooks_;
-    std::map<std::type_index, void*> services_;
+    std::vector<void*> services_;                         // by TypeKey
+    std::vector<std::vector<Ref<Component>>> sceneWide_;  // by TypeKey, oldest first
     int buildDepth_ = 0;
     int callDepth_ = 0;
     std::vector<Ref<Component>> buildPending_;
@@ -176,17 +230,5 @@ private:
     std::function<void(Engine&)> pendingScene_;
     std::string pendingSceneName_;
 };
-
-// The instance accessors of the game's shared components: the cached instance while it
-// lives in this engine, otherwise the newest live one, found once and cached.
-template <typename T>
-T* CachedInstance(Engine& engine) {
-    static Ref<T> cached;
-    T* t = cached.Get();
-    if (t && &t->engine() == &engine && !t->gameObject().IsDestroyed()) return t;
-    t = engine.FindComponent<T>();
-    cached = t;
-    return t;
-}
 
 }  // namespace zt

@@ -4,22 +4,23 @@
 #include <utility>
 
 namespace zt {
-namespace {
-LogSink& Sink() {
-    static LogSink sink;
-    return sink;
+
+void Logger::SetSink(LogSink sink) {
+    std::lock_guard lock(mutex_);
+    sink_ = std::move(sink);
 }
-void Emit(bool isError, const std::string& line) {
-    if (Sink()) {
-        Sink()(isError, line);
+
+void Logger::Emit(bool isError, const std::string& line) const {
+    std::lock_guard lock(mutex_);
+    if (sink_) {
+        sink_(isError, line);
         return;
     }
     std::fprintf(stderr, "%s%s\n", isError ? "error: " : "", line.c_str());
 }
-}  // namespace
 
-void SetLogSink(LogSink sink) { Sink() = std::move(sink); }
-void Log(const std::string& line) { Emit(false, line); }
-void LogError(const std::string& line) { Emit(true, line); }
+std::function<void(const std::string&)> Logger::InfoFn(std::shared_ptr<Logger> log) {
+    return [log = std::move(log)](const std::string& line) { log->Info(line); };
+}
 
 }  // namespace zt

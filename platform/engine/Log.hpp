@@ -1,14 +1,29 @@
 #pragma once
-// Developer log: plain lines the player never sees. The host chooses where they go.
+// Developer log: plain lines the player never sees. Each engine owns one; the host chooses
+// where its lines go and hands the same log to the services it wires to that engine.
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace zt {
 
 using LogSink = std::function<void(bool isError, const std::string& line)>;
 
-void SetLogSink(LogSink sink);  // empty sink restores the default (stderr)
-void Log(const std::string& line);
-void LogError(const std::string& line);
+// Thread-safe: services log from their own threads.
+class Logger {
+public:
+    void SetSink(LogSink sink);  // an empty sink restores the default (stderr)
+    void Info(const std::string& line) const { Emit(false, line); }
+    void Error(const std::string& line) const { Emit(true, line); }
+
+    // A plain line function for services that take one, keeping this log alive.
+    static std::function<void(const std::string&)> InfoFn(std::shared_ptr<Logger> log);
+
+private:
+    void Emit(bool isError, const std::string& line) const;
+    mutable std::recursive_mutex mutex_;  // a sink may log again
+    LogSink sink_;
+};
 
 }  // namespace zt

@@ -15,12 +15,4 @@ Routine::~Routine() {
     if (h_) h_.destroy();
 }
 
-void Routine::await_suspend(Handle parent) noexcept {
-    // The child is owned by the parent frame from here on; the scheduler starts it.
-    parent.promise().wait = WaitKind::Child;
-    parent.promise().child = h_;
-    h_.promise().parent = parent;
-    h_ = nullptr;
-}
-
 }  // namespace zt

@@ -7,7 +7,9 @@
 namespace zt {
 
 SceneObject::SceneObject(Engine& engine, std::string n, SceneObject* parent)
-    : name(std::move(n)), engine_(&engine), parent_(parent) {}
+    : name(std::move(n)), engine_(&engine), parent_(parent) {
+    engine.refs_.Track(*this);
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -117,8 +119,10 @@ RectF SceneObject::WorldRect() const {
     return r;
 }
 
-Component* SceneObject::Attach(std::unique_ptr<Component> c) {
+Component* SceneObject::Attach(std::unique_ptr<Component> c, size_t sceneWideKey) {
     c->object_ = this;
+    c->sceneWideKey_ = sceneWideKey;
+    engine_->refs_.Track(*c);
     components_.push_back(std::move(c));
     Component* raw = components_.back().get();
     Engine::CallScope scope(*engine_);

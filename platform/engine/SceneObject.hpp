@@ -11,6 +11,7 @@
 #include "platform/engine/Component.hpp"
 #include "platform/engine/DrawList.hpp"
 #include "platform/engine/Ref.hpp"
+#include "platform/engine/TypeKey.hpp"
 
 namespace zt {
 
@@ -60,7 +61,14 @@ public:
 
 private:
     friend class Engine;
-    Component* Attach(std::unique_ptr<Component> c);
+    Component* Attach(std::unique_ptr<Component> c, size_t sceneWideKey);
+    template <typename T>
+    static size_t SceneWideKey() {
+        if constexpr (requires { typename T::SceneWideType; })
+            return TypeKey<typename T::SceneWideType>() + 1;
+        else
+            return 0;
+    }
     void PropagateActive(bool nowActive);
 
     Engine* engine_;
@@ -78,7 +86,7 @@ template <typename T, typename... Args>
 T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     RegisterType<T>();
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), SceneWideKey<T>()));
 }
 
 template <typename T>

@@ -1,6 +1,6 @@
 #include "platform/engine/TypeRegistry.hpp"
 
-#include "platform/engine/Log.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/engine/SceneObject.hpp"
 
 namespace zt {
@@ -17,17 +17,67 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return it == types_.end() ? nullptr : &it->second;
 }
 
+const char* ArgTypeName(OperationInfo::ArgType type) {
+    switch (type) {
+        case OperationInfo::ArgType::None: return "no argument";
+        case OperationInfo::ArgType::Int: return "an int";
+        case OperationInfo::ArgType::Float: return "a float";
+        case OperationInfo::ArgType::String: return "a text";
+        case OperationInfo::ArgType::Bool: return "a bool";
+    }
+    return "?";
+}
+
+OperationInfo::ArgType ArgTypeOf(const BindArg& arg) {
+    using A = OperationInfo::ArgType;
+    switch (arg.index()) {
+        case 1: return A::Int;
+        case 2: return A::Float;
+        case 3: return A::String;
+        case 4: return A::Bool;
+        default: return A::None;
+    }
+}
+
+bool FitArg(BindArg& arg, OperationInfo::ArgType wanted) {
+    const OperationInfo::ArgType given = ArgTypeOf(arg);
+    if (given == wanted) return true;
+    if (given == OperationInfo::ArgType::Int && wanted == OperationInfo::ArgType::Float) {
+        const int v = std::get<int>(arg);
+        const float f = static_cast<float>(v);
+        // Exact only: 16777217 has no float, and a rounded price or index would be a different one.
+        if (static_cast<double>(f) != static_cast<double>(v)) return false;
+        arg = f;
+        return true;
+    }
+    return false;
+}
+
+std::string TypeRegistry::Check(Binding& binding) const {
+    Component* c = binding.target.Get();
+    if (!c) return "the target is unset or gone";
+    const std::string noSuch = std::string(c->TypeName()) + " has no operation " + binding.operation;
+    const TypeInfo* info = Find(c->TypeName());
+    if (!info) return noSuch;
+    auto it = info->operations.find(binding.operation);
+    if (it == info->operations.end()) return noSuch;
+    const OperationInfo::ArgType wanted = it->second.argType;
+    if (!FitArg(binding.arg, wanted))
+        return std::string(c->TypeName()) + "." + binding.operation + " takes " + ArgTypeName(wanted) + ", given " +
+               ArgTypeName(ArgTypeOf(binding.arg));
+    return "";
+}
+
 bool TypeRegistry::Invoke(const Binding& binding) const {
     Component* c = binding.target.Get();
     if (!c) return false;
-    const TypeInfo* info = Find(c->TypeName());
-    if (!info) return false;
-    auto it = info->operations.find(binding.operation);
-    if (it == info->operations.end()) {
-        LogError("no operation " + std::string(c->TypeName()) + "." + binding.operation);
+    Binding checked = binding;
+    const std::string why = Check(checked);
+    if (!why.empty()) {
+        c->engine().log().Error("binding not run: " + why);
         return false;
     }
-    it->second.invoke(*c, binding.arg);
+    Find(c->TypeName())->operations.find(checked.operation)->second.invoke(*c, checked.arg);
     return true;
 }
 

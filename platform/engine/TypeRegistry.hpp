@@ -1,6 +1,16 @@
 #pragma once
-// Per component type: its scene-wired fields and the operations buttons may call, by name,
-// so tools (the headless driver, an inspector) reach them without knowing the scene layout.
+// Per component type: its scene-wired fields, the templates it spawns and the operations
+// buttons may call, by name, so tools (the headless driver, an inspector, the scene check)
+// reach them without knowing the scene layout. A type's Reflect registers them by macro, so
+// the name is written once:
+//     template <typename B>
+//     static void Reflect(B& b) {
+//         ZT_FIELD(b, player);                       // Ref<T>, vector<Ref<T>>, Template, vector<Template>
+//         ZT_FIELD_OPTIONAL(b, curentWindow);        // may rightly be unset: set at run time or by a spawner
+//         ZT_OP(b, Close);                           // void(), void(int), void(float), void(bool), void(const std::string&)
+//         ZT_OP_AS(b, ChangeBackground, void(int));  // picks one of several overloads
+//     }
+// This table describes C++ types, the same for every engine, like the types themselves.
 #include <functional>
 #include <map>
 #include <string>
@@ -11,24 +21,47 @@
 #include "platform/engine/Binding.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Ref.hpp"
+#include "platform/engine/Template.hpp"
+
+#define ZT_FIELD(b, name) (b).Field(#name, &Self::name)
+#define ZT_FIELD_OPTIONAL(b, name) (b).OptionalField(#name, &Self::name)
+#define ZT_OP(b, name) (b).Op(#name, &Self::name)
+#define ZT_OP_AS(b, name, signature) (b).Op(#name, static_cast<::zt::MemberFn<Self, signature>>(&Self::name))
 
 namespace zt {
 
 class SceneObject;
 
+template <typename C, typename Signature>
+using MemberFn = Signature C::*;
+
 struct FieldInfo {
     std::function<int(Component&)> count;                  // 1 for a single reference
     std::function<SceneObject*(Component&, int)> object;   // the object referred to, or null
+    bool optional = false;                                 // unset is a valid state, not a wiring fault
+};
+
+// A template field: the templates a component spawns (windows, pop-ups, bursts).
+struct TemplateFieldInfo {
+    std::function<std::vector<const Template*>(Component&)> templates;
+    bool optional = false;  // an empty template is a valid state
 };
 
 struct OperationInfo {
     enum class ArgType { None, Int, Float, String, Bool } argType = ArgType::None;
-    std::function<void(Component&, const BindArg&)> invoke;
+    std::function<void(Component&, const BindArg&)> invoke;  // arg already of argType
 };
+
+const char* ArgTypeName(OperationInfo::ArgType type);
+OperationInfo::ArgType ArgTypeOf(const BindArg& arg);
+// Makes arg fit the operation: unchanged when it already does, an int that a float holds
+// exactly becomes that float; false (arg untouched) for anything else.
+bool FitArg(BindArg& arg, OperationInfo::ArgType wanted);
 
 struct TypeInfo {
     std::string name;
     std::map<std::string, FieldInfo, std::less<>> fields;
+    std::map<std::string, TemplateFieldInfo, std::less<>> templateFields;
     std::map<std::string, OperationInfo, std::less<>> operations;
 };
 
@@ -46,6 +79,7 @@ SceneObject* ObjectOfTarget(T* t) {
 template <typename C>
 class TypeBuilder {
 public:
+    using Type = C;
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <typename T>
@@ -69,6 +103,28 @@ public:
         return *this;
     }
 
+    template <typename M>
+    TypeBuilder& OptionalField(const std::string& name, M C::*member) {
+        Field(name, member);
+        if (auto it = info_.fields.find(name); it != info_.fields.end()) it->second.optional = true;
+        if (auto it = info_.templateFields.find(name); it != info_.templateFields.end()) it->second.optional = true;
+        return *this;
+    }
+    TypeBuilder& Field(const std::string& name, Template C::*member) {
+        info_.templateFields[name] = TemplateFieldInfo{[member](Component& c) {
+            return std::vector<const Template*>{&(static_cast<C&>(c).*member)};
+        }};
+        return *this;
+    }
+    TypeBuilder& Field(const std::string& name, std::vector<Template> C::*member) {
+        info_.templateFields[name] = TemplateFieldInfo{[member](Component& c) {
+            std::vector<const Template*> out;
+            for (const Template& t : static_cast<C&>(c).*member) out.push_back(&t);
+            return out;
+        }};
+        return *this;
+    }
+
     TypeBuilder& Op(const std::string& name, void (C::*fn)()) {
         info_.operations[name] = {OperationInfo::ArgType::None,
                                   [fn](Component& c, const BindArg&) { (static_cast<C&>(c).*fn)(); }};
@@ -76,29 +132,25 @@ public:
     }
     TypeBuilder& Op(const std::string& name, void (C::*fn)(int)) {
         info_.operations[name] = {OperationInfo::ArgType::Int, [fn](Component& c, const BindArg& a) {
-                                      const int* v = std::get_if<int>(&a);
-                                      (static_cast<C&>(c).*fn)(v ? *v : 0);
+                                      (static_cast<C&>(c).*fn)(std::get<int>(a));
                                   }};
         return *this;
     }
     TypeBuilder& Op(const std::string& name, void (C::*fn)(float)) {
         info_.operations[name] = {OperationInfo::ArgType::Float, [fn](Component& c, const BindArg& a) {
-                                      const float* v = std::get_if<float>(&a);
-                                      (static_cast<C&>(c).*fn)(v ? *v : 0.0f);
+                                      (static_cast<C&>(c).*fn)(std::get<float>(a));
                                   }};
         return *this;
     }
     TypeBuilder& Op(const std::string& name, void (C::*fn)(bool)) {
         info_.operations[name] = {OperationInfo::ArgType::Bool, [fn](Component& c, const BindArg& a) {
-                                      const bool* v = std::get_if<bool>(&a);
-                                      (static_cast<C&>(c).*fn)(v ? *v : false);
+                                      (static_cast<C&>(c).*fn)(std::get<bool>(a));
                                   }};
         return *this;
     }
     TypeBuilder& Op(const std::string& name, void (C::*fn)(const std::string&)) {
         info_.operations[name] = {OperationInfo::ArgType::String, [fn](Component& c, const BindArg& a) {
-                                      const std::string* v = std::get_if<std::string>(&a);
-                                      (static_cast<C&>(c).*fn)(v ? *v : std::string());
+                                      (static_cast<C&>(c).*fn)(std::get<std::string>(a));
                                   }};
         return *this;
     }
@@ -123,7 +175,12 @@ public:
         }
     }
     const TypeInfo* Find(std::string_view name) const;
-    // Runs a binding; false (and nothing happens) when the target or operation is gone.
+    // Why `binding` cannot run as it stands ("" when it can): no target, no such operation
+    // for the target's type, or an argument the operation does not take. Fits the argument
+    // (see FitArg) on the way.
+    std::string Check(Binding& binding) const;
+    // Runs a binding; false (it logs and nothing happens) when the target is gone, the
+    // operation unknown or the argument of the wrong type. Never runs it with a stand-in value.
     bool Invoke(const Binding& binding) const;
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/EngineError.hpp"
 #include "platform/engine/GridLayout.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Log.hpp"
@@ -36,7 +37,10 @@ void Image::Draw(DrawList& out, const RectF& rect, float alpha) {
 }
 
 void Button::Bind(Component* target, std::string operation, BindArg arg) {
-    onClick.push_back(Binding{target, std::move(operation), std::move(arg)});
+    Binding b{target, std::move(operation), std::move(arg)};
+    const std::string why = TypeRegistry::Instance().Check(b);
+    if (!why.empty()) throw BindingError(gameObject().Path() + ": cannot bind " + b.operation + ": " + why);
+    onClick.push_back(std::move(b));
 }
 
 void Button::Click() {

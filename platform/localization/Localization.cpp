@@ -27,7 +27,6 @@ struct Language {
 constexpr Language kLanguages[] = {{"English", "en"}, {"Vietnamese", "vi"}};
 constexpr int kLanguageCount = static_cast<int>(std::size(kLanguages));
 
-Localization* gCurrent = nullptr;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -71,12 +70,7 @@ Localization::Localization(std::string termsCsvPath, std::string stateFilePath, 
     LoadState();
 }
 
-Localization::~Localization() {
-    if (gCurrent == this) gCurrent = nullptr;
-}
-
-Localization* Localization::Current() { return gCurrent; }
-void Localization::SetCurrent(Localization* instance) { gCurrent = instance; }
+Localization::~Localization() = default;
 
 void Localization::LoadTerms() {
     std::string text;

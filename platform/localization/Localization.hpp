@@ -1,6 +1,6 @@
 #pragma once
-// Term translation for every word the player reads. One instance per process, owned by
-// the game (which publishes it through SetCurrent); tests build their own. Main thread only.
+// Term translation for every word the player reads. The game owns one and provides it to its
+// engine, where components reach it; tests build their own. Main thread only.
 //
 // Terms come from one authored table (platform/tables/TableReader.hpp): a "term" column
 // plus one column per language code ("en", "vi"). A line break inside a text is written
@@ -28,11 +28,6 @@ public:
     ~Localization();
     Localization(const Localization&) = delete;
     Localization& operator=(const Localization&) = delete;
-
-    // The game's instance, or nullptr before the owner has set one. Cleared automatically
-    // when the published instance is destroyed.
-    static Localization* Current();
-    static void SetCurrent(Localization* instance);
 
     // Accepts a language name ("English", "Vietnamese") or code ("en", "vi"), case
     // insensitive, with any region suffix after '-' or '_' ignored ("vi-VN", "en_US").

@@ -7,8 +7,7 @@
 namespace zt {
 
 Localization* LocalizedText::Package() const {
-    if (Localization* loc = engine().Service<Localization>()) return loc;
-    return Localization::Current();
+    return engine().Find<Localization>();
 }
 
 void LocalizedText::OnEnable() { Follow(); }

@@ -1,0 +1,104 @@
+// The main scene as the game builds it, every template it holds spawned once: every button's
+// binding and every registered scene reference must resolve. Found through the type registry,
+// so windows and templates added later are checked without naming them here.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DriverFixture.hpp"
+#include "app/lib/Game.hpp"
+#include "platform/engine/Button.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/EngineError.hpp"
+#include "platform/engine/SceneObject.hpp"
+#include "platform/engine/TypeRegistry.hpp"
+#include "platform/prefs/MemoryPrefStore.hpp"
+
+namespace zt {
+namespace {
+
+struct Finding {
+    std::vector<std::string> problems;
+    std::vector<std::pair<std::string, const Template*>> templates;  // "Type.field[i]" and the template
+};
+
+void Collect(SceneObject& o, Finding& out) {
+    for (const auto& cp : o.Components()) {
+        Component& c = *cp;
+        const TypeInfo* info = TypeRegistry::Instance().Find(c.TypeName());
+        if (!info) {
+            out.problems.push_back(o.Path() + ": type " + std::string(c.TypeName()) + " is not registered");
+            continue;
+        }
+        for (const auto& [name, field] : info->fields) {
+            if (field.optional) continue;
+            const int n = field.count(c);
+            for (int i = 0; i < n; ++i)
+                if (!field.object(c, i))
+                    out.problems.push_back(o.Path() + ": " + info->name + "." + name +
+                                           (n > 1 ? "[" + std::to_string(i) + "]" : "") + " refers to nothing");
+        }
+        for (const auto& [name, field] : info->templateFields) {
+            const std::vector<const Template*> ts = field.templates(c);
+            for (size_t i = 0; i < ts.size(); ++i) {
+                const std::string where = info->name + "." + name + (ts.size() > 1 ? "[" + std::to_string(i) + "]" : "");
+                if (!*ts[i] && !field.optional)
+                    out.problems.push_back(o.Path() + ": " + where + " has no builder");
+                else if (*ts[i])
+                    out.templates.emplace_back(where, ts[i]);
+            }
+        }
+        if (auto* b = dynamic_cast<Button*>(&c)) {
+            for (const Binding& bound : b->onClick) {
+                Binding copy = bound;
+                const std::string why = TypeRegistry::Instance().Check(copy);
+                if (!why.empty()) out.problems.push_back(o.Path() + ": binding " + bound.operation + ": " + why);
+            }
+        }
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) Collect(*o.Child(i), out);
+}
+
+TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
+    test::TempFolder dir("zt-scene-check");
+    ASSERT_FALSE(dir.path.empty());
+    GameOptions options;
+    options.dataDir = dir.path;
+    options.headless = true;
+    options.store = std::make_unique<MemoryPrefStore>();
+    std::string error;
+    auto game = Game::Create(std::move(options), &error);
+    ASSERT_TRUE(game) << error;
+    game->Step();
+    Engine& engine = game->engine();
+
+    Finding found;
+    for (int i = 0; i < engine.Root().ChildCount(); ++i) Collect(*engine.Root().Child(i), found);
+    EXPECT_GT(found.templates.size(), 0u) << "the scene registers no templates; the check would prove nothing";
+
+    // Each template once, spawned where nothing else lives, then its copy checked like the scene.
+    SceneObject* bench = engine.CreateRoot("SceneCheck");
+    std::set<const Template*> spawned;
+    size_t spawnedCount = 0;
+    for (size_t next = 0; next < found.templates.size(); ++next) {
+        const auto [where, tmpl] = found.templates[next];
+        if (!spawned.insert(tmpl).second) continue;
+        SceneObject* copy = nullptr;
+        try {
+            copy = engine.Instantiate(*tmpl, *bench);
+        } catch (const EngineError& e) {
+            found.problems.push_back(where + " (" + tmpl->name + "): " + e.what());
+            continue;
+        }
+        ++spawnedCount;
+        Collect(*copy, found);
+    }
+    game->Step();
+    EXPECT_GT(spawnedCount, 0u);
+    for (const std::string& p : found.problems) ADD_FAILURE() << p;
+}
+
+}  // namespace
+}  // namespace zt
