@@ -62,16 +62,18 @@ private:
     std::thread thread_;
 };
 
-// Captures the game's log lines for the life of the test.
+// Captures a game's log lines from the moment it is made.
 class LogCapture {
 public:
-    LogCapture() {
-        SetLogSink([this](bool, const std::string& line) {
+    explicit LogCapture(Logger& log) : log_(log) {
+        log_.SetSink([this](bool, const std::string& line) {
             std::lock_guard lock(mutex_);
             lines_.push_back(line);
         });
     }
-    ~LogCapture() { SetLogSink({}); }
+    ~LogCapture() { log_.SetSink({}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
     bool Has(const std::string& part) {
         std::lock_guard lock(mutex_);
         for (const auto& l : lines_)
@@ -80,6 +82,7 @@ public:
     }
 
 private:
+    Logger& log_;
     std::mutex mutex_;
     std::vector<std::string> lines_;
 };
@@ -107,7 +110,7 @@ std::unique_ptr<Game> StartGame(const test::TempFolder& dir, const std::string& 
 
 // Runs frames until the game's first fetch has completed, either way.
 LastFetchStatus RunUntilFetched(Game& game) {
-    auto* service = game.engine().Service<RemoteConfigService>();
+    auto* service = game.engine().Find<RemoteConfigService>();
     if (!service) return LastFetchStatus::NoFetchYet;
     const auto end = std::chrono::steady_clock::now() + 10s;
     for (;;) {
@@ -131,9 +134,9 @@ TEST(RemoteConfigHttpsTest, ASelfSignedServerIsTrustedOnlyThroughTheCaFileSettin
     ASSERT_TRUE(server.Ok());
 
     {
-        LogCapture log;
         auto game = StartGame(dir, server.Url(), caFile);
         ASSERT_TRUE(game);
+        LogCapture log(game->engine().log());
         ASSERT_EQ(RunUntilFetched(*game), LastFetchStatus::Success);
         // The game applies a fetched set at its next fetch's completion (it asks twice at start).
         const auto end = std::chrono::steady_clock::now() + 10s;
@@ -147,9 +150,9 @@ TEST(RemoteConfigHttpsTest, ASelfSignedServerIsTrustedOnlyThroughTheCaFileSettin
     const int servedWhenTrusted = server.Served();
     EXPECT_GE(servedWhenTrusted, 1);
     const auto refused = [&](const std::string& url, const std::string& ca) {
-        LogCapture log;
         auto game = StartGame(dir, url, ca);
         if (!game) return false;
+        LogCapture log(game->engine().log());
         const LastFetchStatus status = RunUntilFetched(*game);
         EXPECT_NE(game->prefs().GetInt("UnlockFeatureFlow", -1), 2);
         EXPECT_TRUE(log.Has("secure connection")) << url;
