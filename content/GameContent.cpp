@@ -54,7 +54,7 @@ bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* 
         if (error) *error = dataDir + "/unlock_features.csv: " + why;
         return false;
     }
-    return true;
+    return out.layouts.Load(dataDir + "/layouts", error);
 }
 
 }  // namespace zt

@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, run and test, when missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-          libsqlite3-dev sqlite3 libgtest-dev libbenchmark-dev fonts-dejavu-core)
+          libsqlite3-dev sqlite3 libgtest-dev libbenchmark-dev fonts-dejavu-core nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
