@@ -313,8 +313,10 @@ bool LayoutSet::Load(const std::string& dir, std::string* error) {
             if (error) *error = "cannot read " + p.string();
             return false;
         }
-        if (!Parse(p.stem().string(), text, &why)) {
-            if (error) *error = dir + "/" + why;
+        const std::string name = p.stem().string();
+        if (!Parse(name, text, &why)) {
+            // Parse names the layout; the player's message names the file.
+            if (error) *error = p.string() + why.substr(name.size());
             return false;
         }
     }

@@ -335,8 +335,8 @@ bool SdlRenderer::DrawText(const DrawCmd& cmd) {
                     if (!ot) {
                         ok = false;
                     } else {
-                        const float r = static_cast<float>(rim);
-                        const SDL_FRect odst{std::round(x) - r, std::round(y) - r, static_cast<float>(ot->width),
+                        const float rimW = static_cast<float>(rim);
+                        const SDL_FRect odst{std::round(x) - rimW, std::round(y) - rimW, static_cast<float>(ot->width),
                                              static_cast<float>(ot->height)};
                         SDL_SetTextureAlphaMod(ot->texture.get(), cmd.color.a);
                         if (SDL_RenderCopyF(target_, ot->texture.get(), nullptr, &odst) != 0) {
