@@ -9,6 +9,7 @@
 
 #include "app/lib/Game.hpp"
 #include "content/Layout.hpp"
+#include "content/UpgradeWindow.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/localization/Localization.hpp"
@@ -78,6 +79,7 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
         {"not enough diamonds", hub->notEnoughWarningDiamond, canvas},
         {"not enough gold", hub->notEnoughWarningGoldCoin, canvas},
         {"alternative challenges", bar->alterPVE, bar->contentWindow.Get()},
+        {"upgrade gold warning", MakeGoldWarning(test::ShippedLayouts()), canvas},
     };
     for (const Template& t : bar->windowSet) windows.push_back({t.name, t, bar->contentWindow.Get()});
     const std::size_t barWindows = bar->windowSet.size();
