@@ -48,7 +48,8 @@ bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* 
     };
     return load("running_machine.csv", LoadRunningMachine, out.runningMachine) &&
            load("backgrounds.csv", LoadBackgrounds, out.backgrounds) &&
-           load("unlock_features.csv", LoadUnlockFeatures, out.unlockFeatures);
+           load("unlock_features.csv", LoadUnlockFeatures, out.unlockFeatures) &&
+           out.layouts.Load(dataDir + "/layouts", error);
 }
 
 }  // namespace zt

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Layout.hpp"
 #include "core/RunningMachine.hpp"
 #include "retention/UnlockFeature.hpp"
 
@@ -12,6 +13,7 @@ struct GameContent {
     RunningMachine runningMachine;
     std::vector<std::string> backgrounds;  // room background names by index
     std::vector<UnlockFeature> unlockFeatures;  // feature-unlock flows by index
+    LayoutSet layouts;  // windows, panels and the hub, from the layouts folder
 };
 
 // The folder holding the authored tables: $ZOOMTAIL_CONTENT_DIR, else the source tree's.

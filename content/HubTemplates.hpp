@@ -3,6 +3,7 @@
 // reward bursts, the touch sparkle and the not-enough warnings.
 #include <string>
 
+#include "content/Layout.hpp"
 #include "platform/engine/Template.hpp"
 
 namespace zt {
@@ -16,6 +17,6 @@ struct HubTemplates {
     Template notEnoughWarningDiamond, notEnoughWarningGoldCoin;
 };
 
-HubTemplates MakeHubTemplates();
+HubTemplates MakeHubTemplates(const LayoutSet& layouts);
 
 }  // namespace zt

@@ -26,7 +26,6 @@
 
 namespace zt {
 namespace {
-constexpr Color kPanel{255, 248, 235, 235};
 
 Character* AddCat(SceneObject* parent, const std::string& name, int index, RectF r) {
     SceneObject* o = parent->AddChild(name, r);
@@ -52,18 +51,20 @@ struct TopBarIcons {
 
 // The screen hub with its windows and effects, the settings button, and the sound and
 // analytics senders the game master reaches.
-void BuildHub(Engine& engine, SceneObject* canvas, SceneObject* managers, const TopBarIcons& icons, GameMaster* gm) {
+CanvasComponentList* BuildHub(Engine& engine, SceneObject* canvas, SceneObject* managers, const TopBarIcons& icons,
+                              GameMaster* gm, const LayoutSet& layouts) {
     managers->AddChild("AudioControl")->AddComponent<AudioControl>();
     gm->analystics = managers->AddChild("AnalysticsControl")->AddComponent<AnalysticsControl>();
 
-    // Above the canvas: the level-up pop-up and its sparkle stay on top of open windows.
-    SceneObject* small = engine.CreateRoot("SmallCanvas");
+    // The level-up pop-up and its sparkle show over the room but beneath the window layer
+    // (added after this), so an open window's title is never covered.
+    SceneObject* small = canvas->AddChild("SmallCanvas", {0, 0, 720, 1280});
     SceneObject* fx = small->AddChild("LevelUpFX", {210, 300, 300, 300});
     fx->AddComponent<SparkleView>()->duration = 1.2f;
     fx->SetActive(false);
 
     auto* hub = canvas->AddComponent<CanvasComponentList>();
-    const HubTemplates t = MakeHubTemplates();
+    const HubTemplates t = MakeHubTemplates(layouts);
     hub->canvas = canvas;
     hub->smallCanvas = small;
     hub->goldIcon = icons.gold;
@@ -82,12 +83,7 @@ void BuildHub(Engine& engine, SceneObject* canvas, SceneObject* managers, const 
     hub->twinkleFX = t.twinkleFX;
     hub->notEnoughWarningDiamond = t.notEnoughWarningDiamond;
     hub->notEnoughWarningGoldCoin = t.notEnoughWarningGoldCoin;
-
-    // Top-right, just below the top bar.
-    Image* settings = AddImage(canvas, "SettingButton", {560, 180, 140, 64}, Color(255, 248, 235, 235), 32);
-    AddTermLabel(&settings->gameObject(), "Label", {0, 0, 140, 64}, "Settings", 28, kInk, TextAlign::Center, true);
-    auto* button = settings->gameObject().AddComponent<Button>();
-    button->Bind(hub, "OpenSetting", true);
+    return hub;
 }
 // The remote parameters, the window bar with its right-hand bar, and the boost badges with
 // the autorun button.
@@ -100,9 +96,9 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     remote->unlockFeaturesConditions = content.unlockFeatures;
     if (auto* hub = canvas->GetComponent<CanvasComponentList>()) hub->remote = remote;
 
-    WindowBarParts bar = BuildWindowBar(canvas);
+    WindowBarParts bar = BuildWindowBar(canvas, content.layouts);
     gm->windowSetButton = bar.control;
-    gm->autorun = BuildBoostBar(canvas, buffs);
+    gm->autorun = BuildBoostBar(canvas, buffs, content.layouts);
     // Open windows cover the room's side bars and buttons.
     if (bar.contentArea) bar.contentArea->SetAsLastSibling();
 }
@@ -120,52 +116,43 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     Character* blossom = AddCat(cats, "Blossom", 0, {235, 712, 250, 210});
     Character* harle = AddCat(cats, "Harle", 1, {235, 712, 250, 210});
 
-    // Interface.
+    // Interface: the canvas's widgets come from the hub layout; the art views are code.
     SceneObject* canvas = engine.CreateRoot("Canvas");
-    SceneObject* tapObj = canvas->AddChild("TapScreen", {0, 0, 720, 1280});
-    auto* tapButton = tapObj->AddComponent<Button>();
-    tapButton->actOnPress = true;
-
-    SceneObject* topBar = canvas->AddChild("TopBar", {0, 0, 720, 170});
-    AddImage(topBar, "Panel", {10, 10, 700, 150}, kPanel, 28);
-    SceneObject* goldIcon = topBar->AddChild("GoldIcon", {30, 30, 48, 48});
-    goldIcon->AddComponent<BurstIconView>()->kind = "gold";
-    Text* gold = AddText(topBar, "Gold", {86, 28, 200, 52}, "0", 36, kInk, TextAlign::Left, true);
-    SceneObject* diamondIcon = topBar->AddChild("DiamondIcon", {300, 30, 48, 48});
-    diamondIcon->AddComponent<BurstIconView>()->kind = "diamond";
-    Text* diamond = AddText(topBar, "Diamond", {356, 28, 160, 52}, "0", 36, kInk, TextAlign::Left, true);
-    SceneObject* levelBadge = topBar->AddChild("LevelBadge", {570, 20, 120, 120});
-    Image* badge = levelBadge->AddComponent<Image>();
-    badge->shape = Image::Shape::Ellipse;
-    badge->color = Color(255, 190, 60);
-    Text* level = AddText(levelBadge, "Level", {0, 0, 120, 120}, "1", 48, Color(255, 255, 255), TextAlign::Center, true);
-    SceneObject* expIcon = topBar->AddChild("ExpIcon", {30, 96, 40, 40});
-    expIcon->AddComponent<BurstIconView>()->kind = "exp";
-    AddImage(topBar, "ExpBar", {80, 104, 470, 26}, Color(220, 210, 200), 13);
-    Image* expFill = AddImage(topBar, "ExpFill", {80, 104, 470, 26}, Color(110, 200, 90), 13);
-    expFill->fillMethod = Image::Fill::Horizontal;
-    expFill->fillAmount = 0;
-
-    Text* meter = AddText(canvas, "LapText", {160, 1040, 400, 56}, "0.0 m / 50 m", 38, Color(255, 255, 255), TextAlign::Center, true);
-
-    auto popLabel = [&](const std::string& name, RectF r, Color c) {
-        Text* t = AddText(canvas, name, r, "", 40, c, TextAlign::Center, true);
-        t->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
-        t->gameObject().AddComponent<PopLabel>();
-        t->gameObject().SetActive(false);
-        return t;
-    };
-    Text* addGold = popLabel("AddGold", {110, 640, 200, 60}, Color(255, 200, 40));
-    Text* addExp = popLabel("AddExp", {410, 640, 200, 60}, Color(120, 220, 255));
-
-    Text* crit = AddTermLabel(canvas, "CritText", {110, 470, 500, 80}, "SuperRun", 60, Color(255, 90, 60), TextAlign::Center, true);
-    crit->gameObject().SetActive(false);
-
-    SceneObject* hint = canvas->AddChild("TapHint", {90, 500, 160, 160});
-    hint->AddComponent<CanvasGroup>()->blocksRaycasts = false;
-    hint->AddComponent<TapHintView>();
-    AddTermLabel(hint, "Label", {-80, 150, 320, 50}, "TapToRun", 34, Color(255, 255, 255), TextAlign::Center, true);
-    hint->SetActive(false);
+    LayoutBuild ui(content.layouts.Find("hub"), "hub");
+    ui.BuildChildrenInto(*canvas);
+    SceneObject *tapObj = nullptr, *goldIcon = nullptr, *diamondIcon = nullptr, *expIcon = nullptr, *hint = nullptr;
+    Text *gold = nullptr, *diamond = nullptr, *level = nullptr, *meter = nullptr, *addGold = nullptr, *addExp = nullptr,
+         *crit = nullptr;
+    Image* expFill = nullptr;
+    ui.Wire(tapObj, "TapScreen");
+    ui.Wire(goldIcon, "TopBar/GoldIcon");
+    ui.Wire(diamondIcon, "TopBar/DiamondIcon");
+    ui.Wire(expIcon, "TopBar/ExpIcon");
+    ui.Wire(gold, "TopBar/Gold");
+    ui.Wire(diamond, "TopBar/Diamond");
+    ui.Wire(level, "TopBar/LevelBadge/Level");
+    ui.Wire(expFill, "TopBar/ExpFill");
+    ui.Wire(meter, "LapText");
+    ui.Wire(addGold, "AddGold");
+    ui.Wire(addExp, "AddExp");
+    ui.Wire(crit, "CritText");
+    ui.Wire(hint, "TapHint");
+    if (goldIcon) goldIcon->AddComponent<BurstIconView>()->kind = "gold";
+    if (diamondIcon) diamondIcon->AddComponent<BurstIconView>()->kind = "diamond";
+    if (expIcon) expIcon->AddComponent<BurstIconView>()->kind = "exp";
+    if (expFill) {
+        expFill->fillMethod = Image::Fill::Horizontal;
+        expFill->fillAmount = 0;
+    }
+    for (Text* pop : {addGold, addExp}) {
+        if (!pop) continue;
+        pop->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        pop->gameObject().AddComponent<PopLabel>();
+    }
+    if (hint) {
+        hint->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        hint->AddComponent<TapHintView>();
+    }
 
     // Logic.
     SceneObject* managers = engine.CreateRoot("Managers");
@@ -182,7 +169,6 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     link->player = player;
     link->treadmill = treadmill;
 
-    tapButton->Bind(player, "AddSpeed");
 
     gm->currentRunnningMachine = &content.runningMachine;
     gm->player = player;
@@ -194,12 +180,13 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     gm->expFill = expFill;
     gm->addGoldText = addGold;
     gm->addExpText = addExp;
-    gm->critText = &crit->gameObject();
+    gm->critText = crit ? &crit->gameObject() : nullptr;
     gm->tapScreen = tapObj;
     gm->backgroundSet = content.backgrounds;
     gm->backgroundRoom = background;
 
-    BuildHub(engine, canvas, managers, {goldIcon, diamondIcon, expIcon}, gm);
+    CanvasComponentList* hub = BuildHub(engine, canvas, managers, {goldIcon, diamondIcon, expIcon}, gm, content.layouts);
+    ui.Target(player).Target(hub).Finish();
     BuildRemoteAndBars(canvas, managers, content, gm, buffs);
 }
 

@@ -4,20 +4,16 @@
 
 namespace zt {
 
-Text* AddText(SceneObject* parent, const std::string& name, RectF r, const std::string& s, float size, Color c,
-              TextAlign align, bool bold) {
+Text* AddText(SceneObject* parent, const std::string& name, RectF r, const std::string& s, const TextStyle& style) {
     Text* t = parent->AddChild(name, r)->AddComponent<Text>();
+    ApplyTextStyle(*t, style);
     t->text = s;
-    t->fontSize = size;
-    t->color = c;
-    t->align = align;
-    t->bold = bold;
     return t;
 }
 
-Text* AddTermLabel(SceneObject* parent, const std::string& name, RectF r, const std::string& term, float size,
-                   Color c, TextAlign align, bool bold) {
-    Text* t = AddText(parent, name, r, "", size, c, align, bold);
+Text* AddTermLabel(SceneObject* parent, const std::string& name, RectF r, const std::string& term,
+                   const TextStyle& style) {
+    Text* t = AddText(parent, name, r, "", style);
     auto* loc = t->gameObject().AddComponent<LocalizedText>();
     loc->term = term;
     // A label built hidden is read, and must follow switches, before it is first shown.
@@ -25,16 +21,14 @@ Text* AddTermLabel(SceneObject* parent, const std::string& name, RectF r, const 
     return t;
 }
 
-Image* AddImage(SceneObject* parent, const std::string& name, RectF r, Color c, float radius, Image::Shape shape) {
+Image* AddImage(SceneObject* parent, const std::string& name, RectF r, Color c) {
     Image* img = parent->AddChild(name, r)->AddComponent<Image>();
     img->color = c;
-    img->cornerRadius = radius;
-    img->shape = shape;
     return img;
 }
 
-Image* AddDecor(SceneObject* parent, const std::string& name, RectF r, Color c, float radius, Image::Shape shape) {
-    Image* img = AddImage(parent, name, r, c, radius, shape);
+Image* AddDecor(SceneObject* parent, const std::string& name, RectF r, Color c) {
+    Image* img = AddImage(parent, name, r, c);
     img->raycastTarget = false;
     return img;
 }

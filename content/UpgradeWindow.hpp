@@ -1,20 +1,23 @@
 #pragma once
-// The stat-upgrade window: three rows (top speed, acceleration, super-run rate), each with
-// its stats before and after, its price on the buy button, and a close control.
+// The upgrade window (layout "upgrade_window"), its not-enough-gold warning
+// ("gold_warning") and the titled frames of the windows that are not built yet
+// ("placeholder_window").
 #include <string>
 
+#include "content/Layout.hpp"
+#include "platform/engine/Ref.hpp"
 #include "platform/engine/Template.hpp"
 #include "retention/ButtonWindowSetControl.hpp"
 
 namespace zt {
 
-// `bar` receives the close control; `canvas` is where the not-enough-gold warning shows.
-Template MakeUpgradeWindow(Ref<ButtonWindowSetControl> bar, Ref<SceneObject> canvas);
+// `bar` may be unset: the window is then shown without a way to close it through the bar.
+Template MakeUpgradeWindow(const LayoutSet& layouts, Ref<ButtonWindowSetControl> bar, Ref<SceneObject> canvas);
 
-// A titled empty window with a close control, for windows whose content is still to come.
-Template MakePlaceholderWindow(Ref<ButtonWindowSetControl> bar, const std::string& name, const std::string& titleTerm);
+// An empty window with its title and a close control, for windows still to come.
+Template MakePlaceholderWindow(const LayoutSet& layouts, Ref<ButtonWindowSetControl> bar, const std::string& name,
+                               const std::string& titleTerm);
 
-// The warning that the gold does not suffice; a tap dismisses it.
-Template MakeGoldWarning();
+Template MakeGoldWarning(const LayoutSet& layouts);
 
 }  // namespace zt

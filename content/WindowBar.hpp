@@ -1,6 +1,7 @@
 #pragma once
 // The bar of five window buttons along the bottom of the canvas, the right-hand bar of
-// four feature entries, and the content area where windows open.
+// four feature entries, and the content area where windows open (layout "window_bar").
+#include "content/Layout.hpp"
 #include "platform/engine/SceneObject.hpp"
 #include "retention/ButtonWindowSetControl.hpp"
 
@@ -14,6 +15,6 @@ struct WindowBarParts {
 
 // Call inside Engine::Build (or a scene builder). Windows open in an area drawn above the
 // room and below the bar; the upgrade window is real, the others are empty frames for now.
-WindowBarParts BuildWindowBar(SceneObject* canvas);
+WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts);
 
 }  // namespace zt

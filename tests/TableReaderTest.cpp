@@ -1,6 +1,7 @@
 // The one reader behind every authored table: columns by header name, quoting, and errors
 // that point at file:line:column.
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -84,6 +85,9 @@ TEST(TableReaderTest, AuthoringSlipsInTheGameTablesNameTheirCell) {
               "flow,upgrade,collect_shop,pve_sprint,pve_30s,pve_durable,pve_hurdle\n0,2,4,3,5,7,9\n");
     };
     fresh();
+    // The layouts are not tables; the game's own ones make the folder complete.
+    std::filesystem::copy(DefaultContentDir() + "/layouts", dir.path + "/layouts",
+                          std::filesystem::copy_options::recursive);
     GameContent content;
     std::string error;
     ASSERT_TRUE(LoadGameContent(dir.path, content, &error)) << error;

@@ -5,6 +5,7 @@
 #include "core/SafeMath.hpp"
 #include "core/UpgradeControl.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
+#include "tests/LayoutFixture.hpp"
 #include "tests/RoomFixture.hpp"
 
 namespace zt::test {
@@ -83,7 +84,7 @@ protected:
         engine.Provide<AnalyticsService>(&analytics);
         BuildRoom();
         Frames(1);
-        window = engine.Instantiate(MakeUpgradeWindow(nullptr, canvas), *canvas);
+        window = engine.Instantiate(MakeUpgradeWindow(test::ShippedLayouts(), nullptr, canvas), *canvas);
         up = window->GetComponent<UpgradeControl>();
         ASSERT_NE(up, nullptr);
     }

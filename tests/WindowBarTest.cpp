@@ -2,6 +2,7 @@
 #include "retention/LevelUpUnlocks.hpp"
 #include "retention/PanelControl.hpp"
 #include "retention/RemoteConfig.hpp"
+#include "tests/LayoutFixture.hpp"
 #include "tests/RoomFixture.hpp"
 
 namespace zt::test {
@@ -19,7 +20,7 @@ protected:
         BuildRoom([&] {
             rc = engine.CreateRoot("Remote")->AddComponent<RemoteConfig>();
             rc->unlockFeaturesConditions = std::move(rows);
-            bar = BuildWindowBar(canvas);
+            bar = BuildWindowBar(canvas, test::ShippedLayouts());
         });
         Frames(1);
     }

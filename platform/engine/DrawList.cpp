@@ -49,7 +49,8 @@ void DrawList::Line(Vec2 a, Vec2 b, float width, Color c) {
     cmds_.push_back(std::move(d));
 }
 
-void DrawList::Text(RectF box, std::string text, float size, Color c, TextAlign align, bool bold) {
+void DrawList::Text(RectF box, std::string text, float size, Color c, TextAlign align, bool bold,
+                    bool outline) {
     DrawCmd d;
     d.kind = DrawCmd::Kind::Text;
     d.rect = box;
@@ -58,6 +59,7 @@ void DrawList::Text(RectF box, std::string text, float size, Color c, TextAlign 
     d.color = c;
     d.align = align;
     d.bold = bold;
+    d.outline = outline;
     cmds_.push_back(std::move(d));
 }
 

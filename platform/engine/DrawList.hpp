@@ -41,6 +41,7 @@ struct DrawCmd {
     float fontSize = 24;
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    bool outline = false;  // Text: drawn with a dark rim
 };
 
 class DrawList {
@@ -51,7 +52,8 @@ public:
     void Circle(Vec2 center, float radius, Color c);
     void Polygon(std::vector<Vec2> pts, Color c);
     void Line(Vec2 a, Vec2 b, float width, Color c);
-    void Text(RectF box, std::string text, float size, Color c, TextAlign align = TextAlign::Center, bool bold = false);
+    void Text(RectF box, std::string text, float size, Color c, TextAlign align = TextAlign::Center, bool bold = false,
+              bool outline = false);
     const std::vector<DrawCmd>& Commands() const { return cmds_; }
 
 private:

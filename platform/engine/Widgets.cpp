@@ -17,7 +17,7 @@ namespace zt {
 
 void Text::Draw(DrawList& out, const RectF& rect, float alpha) {
     if (text.empty()) return;
-    out.Text(rect, text, fontSize, color.WithAlpha(alpha), align, bold);
+    out.Text(rect, text, fontSize, color.WithAlpha(alpha), align, bold, outline);
 }
 
 void Image::Draw(DrawList& out, const RectF& rect, float alpha) {

@@ -15,6 +15,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr int kMaxTextPixelSize = 512;
 constexpr std::size_t kFontCacheCap = 32;
+constexpr int kMaxOutline = 15;
+constexpr Color kOutlineColor{40, 30, 50};
 
 bool Finite(float v) { return std::isfinite(v); }
 
@@ -243,26 +245,31 @@ bool SdlRenderer::DrawLine(const DrawCmd& cmd) {
     return Submit();
 }
 
-TTF_Font* SdlRenderer::Font(int pixelSize, bool bold) {
+TTF_Font* SdlRenderer::Font(int pixelSize, bool bold, int outline) {
     if (!ttfReady_) return nullptr;
-    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    const int key = (pixelSize * 2 + (bold ? 1 : 0)) * (kMaxOutline + 1) + outline;
     if (FontPtr* f = fonts_.Find(key)) return f->get();
     const char* path = bold ? kFontBoldPath : kFontRegularPath;
     TTF_Font* font = TTF_OpenFont(path, pixelSize);
     if (!font) Fail(std::string("cannot open font ") + path + ": " + TTF_GetError());
+    if (font && outline > 0) TTF_SetFontOutline(font, outline);
     // A failure is cached too, so a missing font is not re-opened every frame.
     return fonts_.Put(key, FontPtr(font)).get();
 }
 
-const SdlRenderer::TextTexture* SdlRenderer::LineTexture(std::string_view line, int pixelSize, Color c, bool bold) {
+int SdlRenderer::OutlineWidth(int pixelSize) { return std::clamp(RoundSat(static_cast<float>(pixelSize) / 16.0f), 1, kMaxOutline); }
+
+const SdlRenderer::TextTexture* SdlRenderer::LineTexture(std::string_view line, int pixelSize, Color c, bool bold,
+                                                         int outline) {
     // The lookup key reuses its buffer: a label drawn every frame costs no allocation.
     TextKey& key = lookupKey_;
     key.text.assign(line);
     key.pixelSize = pixelSize;
     key.rgb = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
     key.bold = bold;
+    key.outline = outline;
     if (TextTexture* t = textCache_.Find(key)) return t->texture ? t : nullptr;
-    TTF_Font* font = Font(pixelSize, bold);
+    TTF_Font* font = Font(pixelSize, bold, outline);
     if (!font) return nullptr;
     ++textRenders_;
     SDL_Surface* surf = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
@@ -320,6 +327,24 @@ bool SdlRenderer::DrawText(const DrawCmd& cmd) {
                 float x = topLeft.x;
                 if (cmd.align == TextAlign::Center) x += (boxW - tw) * 0.5f;
                 else if (cmd.align == TextAlign::Right) x += boxW - tw;
+                if (cmd.outline) {
+                    // The rim is the same line rendered with an outlined font, drawn first
+                    // and offset by its width so both share the glyphs' origin.
+                    const int rim = OutlineWidth(px);
+                    const TextTexture* ot = LineTexture(line, px, kOutlineColor, cmd.bold, rim);
+                    if (!ot) {
+                        ok = false;
+                    } else {
+                        const float rimW = static_cast<float>(rim);
+                        const SDL_FRect odst{std::round(x) - rimW, std::round(y) - rimW, static_cast<float>(ot->width),
+                                             static_cast<float>(ot->height)};
+                        SDL_SetTextureAlphaMod(ot->texture.get(), cmd.color.a);
+                        if (SDL_RenderCopyF(target_, ot->texture.get(), nullptr, &odst) != 0) {
+                            Fail(std::string("SDL_RenderCopyF failed: ") + SDL_GetError());
+                            ok = false;
+                        }
+                    }
+                }
                 // Whole pixels keep glyphs sharp.
                 const SDL_FRect dst{std::round(x), std::round(y), tw, static_cast<float>(tt->height)};
                 SDL_SetTextureAlphaMod(tt->texture.get(), cmd.color.a);
@@ -332,6 +357,54 @@ bool SdlRenderer::DrawText(const DrawCmd& cmd) {
         y += lineSkip;
     }
     return ok;
+}
+
+bool SdlRenderer::MeasureText(const DrawCmd& cmd, RectF* extent) {
+    const RectF& r = cmd.rect;
+    *extent = RectF{r.x + r.w * 0.5f, r.y + r.h * 0.5f, 0, 0};
+    if (cmd.text.empty() || !Finite(cmd.fontSize) || cmd.fontSize <= 0) return true;
+    const float scale = letterbox_.Scale();
+    const int px = std::clamp(RoundSat(cmd.fontSize * scale), 1, kMaxTextPixelSize);
+    TTF_Font* font = Font(px, cmd.bold);
+    if (!font) return false;
+
+    // The same layout as DrawText, in screen pixels, then back to the canvas.
+    const std::string_view text = cmd.text;
+    const std::size_t lineCount = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const float boxW = r.w * scale, boxH = r.h * scale;
+    const float lineSkip = static_cast<float>(TTF_FontLineSkip(font));
+    const float fontH = static_cast<float>(TTF_FontHeight(font));
+    const float blockH = lineSkip * static_cast<float>(lineCount - 1) + fontH;
+    const float rim = cmd.outline ? static_cast<float>(OutlineWidth(px)) : 0.0f;
+    float y = (boxH - blockH) * 0.5f;
+    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    float top = left, bottom = right;
+    std::string line;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t nl = std::min(text.find('\n', start), text.size());
+        line.assign(text.substr(start, nl - start));
+        start = nl + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) {
+                Fail(std::string("TTF_SizeUTF8 failed: ") + TTF_GetError());
+                return false;
+            }
+            const float tw = static_cast<float>(w);
+            float x = 0;
+            if (cmd.align == TextAlign::Center) x = (boxW - tw) * 0.5f;
+            else if (cmd.align == TextAlign::Right) x = boxW - tw;
+            left = std::min(left, x - rim);
+            right = std::max(right, x + tw + rim);
+            top = std::min(top, y - rim);
+            bottom = std::max(bottom, y + static_cast<float>(h) + rim);
+        }
+        y += lineSkip;
+    }
+    if (left > right) return true;  // only empty lines
+    *extent = RectF{r.x + left / scale, r.y + top / scale, (right - left) / scale, (bottom - top) / scale};
+    return true;
 }
 
 }  // namespace zt

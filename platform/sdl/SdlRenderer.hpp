@@ -54,12 +54,19 @@ public:
 
     const std::string& LastError() const { return lastError_; }
 
+    // The rectangle, in canvas pixels, that a text command's lines cover when drawn (the
+    // font's full line height, the outline included), laid out exactly as Draw lays it out
+    // on the current output size. False when the font cannot be opened; an empty text
+    // covers nothing and measures as a zero-size rectangle at the box's centre.
+    bool MeasureText(const DrawCmd& cmd, RectF* extent);
+
 private:
     struct TextKey {
         std::string text;
         int pixelSize = 0;
         std::uint32_t rgb = 0;
         bool bold = false;
+        int outline = 0;  // rim width in pixels, 0 for the text itself
         bool operator==(const TextKey&) const = default;
     };
     struct TextKeyHash {
@@ -83,8 +90,9 @@ private:
     bool DrawLine(const DrawCmd& cmd);
     bool DrawText(const DrawCmd& cmd);
     bool Submit();  // sends verts_/indices_ as triangles
-    TTF_Font* Font(int pixelSize, bool bold);
-    const TextTexture* LineTexture(std::string_view line, int pixelSize, Color c, bool bold);
+    TTF_Font* Font(int pixelSize, bool bold, int outline = 0);
+    const TextTexture* LineTexture(std::string_view line, int pixelSize, Color c, bool bold, int outline = 0);
+    static int OutlineWidth(int pixelSize);
     void Fail(const std::string& what);
 
     SDL_Renderer* target_;
@@ -92,7 +100,7 @@ private:
     Color clearColor_{0, 0, 0, 255};
     bool ttfReady_ = false;
     bool fontFailed_ = false;
-    LruCache<int, FontPtr> fonts_;  // key: pixel size * 2 + bold
+    LruCache<int, FontPtr> fonts_;  // key: (pixel size * 2 + bold) * 16 + outline
     LruCache<TextKey, TextTexture, TextKeyHash> textCache_;
     TextKey lookupKey_;
     std::uint64_t textRenders_ = 0;

@@ -1,0 +1,187 @@
+// Every window and the hub, in English and Vietnamese, measured with the real font: no
+// label may leave its box, its panel or the canvas, nor overlap a shown sibling label.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/lib/Game.hpp"
+#include "content/Layout.hpp"
+#include "content/UpgradeWindow.hpp"
+#include "core/CanvasComponentList.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/localization/Localization.hpp"
+#include "platform/prefs/MemoryPrefStore.hpp"
+#include "platform/sdl/OffscreenRenderer.hpp"
+#include "retention/ButtonWindowSetControl.hpp"
+#include "tests/DriverFixture.hpp"
+#include "tests/FitCheck.hpp"
+#include "tests/LayoutFixture.hpp"
+
+namespace zt {
+namespace {
+
+class FitCheckTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void SetUp() override {
+        std::string err;
+        off_ = OffscreenRenderer::Create(&err);
+        ASSERT_TRUE(off_) << err;
+    }
+    std::vector<std::string> Check(const SceneObject& root) { return test::CheckFit(root, off_->Painter()); }
+    std::unique_ptr<OffscreenRenderer> off_;
+};
+
+// The widest values a long-time player sees: gold in the compact format, many diamonds, a
+// two-digit level.
+std::unique_ptr<Game> RichPlayer(const std::string& dir) {
+    auto store = std::make_unique<MemoryPrefStore>();
+    store->SetInt("GoldCoin", 123456000);
+    store->SetInt("Diamond", 987654);
+    store->SetInt("Level", 98);
+    GameOptions o;
+    o.dataDir = dir;
+    o.headless = true;
+    o.store = std::move(store);
+    std::string err;
+    auto game = Game::Create(std::move(o), &err);
+    EXPECT_TRUE(game) << err;
+    return game;
+}
+
+TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    auto game = RichPlayer(dir.path);
+    ASSERT_TRUE(game);
+    game->Step();
+    Engine& e = game->engine();
+    SceneObject* canvas = e.FindPath("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* hub = canvas->GetComponent<CanvasComponentList>();
+    auto* bar = e.FindPath("Canvas/WindowBar")->GetComponent<ButtonWindowSetControl>();
+    ASSERT_TRUE(hub && bar);
+
+    struct Window {
+        std::string name;
+        Template tmpl;
+        SceneObject* parent;
+    };
+    std::vector<Window> windows = {
+        {"settings", hub->settingUI, canvas},
+        {"rate-us", hub->rateUsUI, canvas},
+        {"level-up pop-up", hub->levelUpPopUp, hub->smallCanvas.Get()},
+        {"not enough diamonds", hub->notEnoughWarningDiamond, canvas},
+        {"not enough gold", hub->notEnoughWarningGoldCoin, canvas},
+        {"alternative challenges", bar->alterPVE, bar->contentWindow.Get()},
+        {"upgrade gold warning", MakeGoldWarning(test::ShippedLayouts()), canvas},
+    };
+    for (const Template& t : bar->windowSet) windows.push_back({t.name, t, bar->contentWindow.Get()});
+    const std::size_t barWindows = bar->windowSet.size();
+    ASSERT_EQ(barWindows, 5u);
+
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(game->localization().SetLanguage(lang));
+        game->Step();
+        // The hub with its hidden labels shown, as a super run with the tap hint shows them.
+        for (const char* shown : {"CritText", "TapHint"}) canvas->Find(shown)->SetActive(true);
+        for (const std::string& f : Check(*canvas)) ADD_FAILURE() << "hub, " << lang << ": " << f;
+        for (const char* shown : {"CritText", "TapHint"}) canvas->Find(shown)->SetActive(false);
+
+        for (const Window& w : windows) {
+            ASSERT_NE(w.parent, nullptr) << w.name;
+            SceneObject* o = e.Instantiate(w.tmpl, *w.parent);
+            game->Step();  // controllers fill their labels on their first frames
+            for (const std::string& f : Check(*o)) ADD_FAILURE() << w.name << ", " << lang << ": " << f;
+            o->Destroy();
+            game->Step();
+        }
+    }
+    game->Quit();
+}
+
+TEST_F(FitCheckTest, TheLevelUpPopUpDrawsBeneathAnOpenWindow) {
+    test::TempFolder dir("zt-fit");
+    auto game = RichPlayer(dir.path);
+    ASSERT_TRUE(game);
+    game->Step();
+    Engine& e = game->engine();
+    auto* hub = e.FindPath("Canvas")->GetComponent<CanvasComponentList>();
+    auto* bar = e.FindPath("Canvas/WindowBar")->GetComponent<ButtonWindowSetControl>();
+    bar->ChangeWindow(1);
+    SceneObject* pop = e.Instantiate(hub->levelUpPopUp, *hub->smallCanvas.Get());
+    game->Step();
+    // Draw order is list order: the pop-up's backing must come before the window's title.
+    const std::vector<DrawCmd>& cmds = game->Draw().Commands();
+    const Color back = pop->Find("Back")->GetComponent<Image>()->color;
+    std::size_t backAt = cmds.size(), titleAt = cmds.size();
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+        if (cmds[i].kind == DrawCmd::Kind::Rect && cmds[i].color.r == back.r && cmds[i].color.g == back.g &&
+            cmds[i].color.b == back.b && backAt == cmds.size())
+            backAt = i;
+        if (cmds[i].kind == DrawCmd::Kind::Text && cmds[i].text == "Upgrades" && cmds[i].fontSize > 40) titleAt = i;
+    }
+    ASSERT_LT(backAt, cmds.size()) << "the pop-up was not drawn";
+    ASSERT_LT(titleAt, cmds.size()) << "the window title was not drawn";
+    EXPECT_LT(backAt, titleAt);
+    game->Quit();
+}
+
+// A layout of its own with one label whose term is far too long for its box, one that fits
+// beside it, and two labels that overlap: the check names each fault and nothing else.
+TEST_F(FitCheckTest, FailsOnATermTooLongForItsBox) {
+    test::TempFolder dir("zt-fit");
+    {
+        std::ofstream terms(dir.path + "/terms.csv", std::ios::binary);
+        terms << "term,en,vi\nShort,OK,Được\nTooLong,This label is far too long for its little box,Dài\n";
+    }
+    Localization loc(dir.path + "/terms.csv", dir.path + "/language.txt");
+    LayoutSet set;
+    std::string err;
+    std::ifstream in(DefaultContentDir() + "/layouts/styles.json");
+    const std::string styles((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(set.SetStyles(styles, &err)) << err;
+    ASSERT_TRUE(set.Parse("tiny", R"({"name": "Tiny", "kind": "panel", "rect": [100, 100, 300, 200], "color": "panel",
+        "children": [
+          {"name": "Fits", "kind": "termLabel", "rect": [10, 10, 120, 50], "style": "body", "term": "Short"},
+          {"name": "Spills", "kind": "termLabel", "rect": [10, 70, 280, 50], "style": "body", "term": "TooLong"},
+          {"name": "A", "kind": "text", "rect": [10, 130, 140, 50], "style": "body", "text": "left"},
+          {"name": "B", "kind": "text", "rect": [10, 130, 140, 50], "style": "body", "text": "right"}]})",
+                          &err))
+        << err;
+
+    Engine engine;
+    engine.Provide<Localization>(&loc);
+    SceneObject* root = nullptr;
+    engine.Build([&] {
+        LayoutBuild build(set.Find("tiny"), "tiny");
+        root = build.BuildUnder(*engine.CreateRoot("Canvas"));
+        EXPECT_NO_THROW(build.Finish());
+    });
+    ASSERT_NE(root, nullptr);
+
+    const std::vector<std::string> faults = Check(*root);
+    auto mentions = [&](const std::string& what) {
+        int n = 0;
+        for (const std::string& f : faults) n += f.find(what) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(mentions("Canvas/Tiny/Spills \"This label is far too long for its little box\": drawn"), 3)
+        << "its box, its panel and the canvas";
+    EXPECT_EQ(mentions("Canvas/Tiny/A and Canvas/Tiny/B overlap"), 1);
+    EXPECT_EQ(mentions("Fits"), 0);
+    EXPECT_EQ(faults.size(), 4u) << ::testing::PrintToString(faults);
+
+    // The same term in a language where it is short fits.
+    ASSERT_TRUE(loc.SetLanguage("vi"));
+    const std::vector<std::string> after = Check(*root);
+    for (const std::string& f : after) EXPECT_EQ(f.find("Spills"), std::string::npos) << f;
+}
+
+}  // namespace
+}  // namespace zt
