@@ -9,7 +9,6 @@
 #include "platform/device/WallClock.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "retention/RemoteConfig.hpp"
 
 namespace zt {
 namespace {
@@ -90,8 +89,8 @@ void CanvasComponentList::OpenSetting(bool isOpen) {
 void CanvasComponentList::OpenDaily() {
     if (dailyWindow.empty()) return;
     // Without the remote parameters the first variant is the default.
-    const RemoteConfig* rc = remote.Get();
-    int index = rc ? rc->defaultDaily : 0;
+    const RemoteParameters* rc = remote.Get();
+    int index = rc ? rc->DailyVariant() : 0;
     if (index < 0 || static_cast<size_t>(index) >= dailyWindow.size()) index = 0;
     if (SceneObject* w = dailyWindow[static_cast<size_t>(index)].Get()) w->SetActive(true);
 }

@@ -7,13 +7,13 @@
 #include "core/BuffControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/DisplayFormat.hpp"
+#include "core/GameEvents.hpp"
 #include "core/PlayerController.hpp"
 #include "core/SafeMath.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/localization/Localization.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "retention/LevelUpUnlocks.hpp"
 
 namespace zt {
 
@@ -29,19 +29,26 @@ const RunningMachineStat* GameMaster::CurrentLapRow() const {
 void GameMaster::Start() {
     GetLastBackground();
     if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayRoomBGM();
-    modeGame = ModeGame::RunningMachine;
+    SetModeGame(ModeGame::RunningMachine);
     PrefStore& p = Prefs();
     meterRunCurrent = p.GetFloat("MeterRunCurrent", 0.0f);
     goldCoin = p.GetInt("GoldCoin", 0);
     exp = p.GetInt("Experience", 0);
     level = p.GetInt("Level", 0);
     UpdateDataUI();
+    GameEvents::Of(engine()).sceneStarted.Publish();
+}
+
+void GameMaster::SetModeGame(ModeGame mode) {
+    if (mode == modeGame) return;
+    modeGame = mode;
+    GameEvents::Of(engine()).runModeChanged.Publish(mode);
 }
 
 void GameMaster::RunningCount(float value) {
-    // The achievements' lifetime distance joins here once they exist.
+    // The lifetime distance and the race take the meters through their subscriptions.
+    GameEvents::Of(engine()).metersRun.Publish(MetersRun{value, modeGame});
     if (modeGame == ModeGame::RunningMachine) RuningCountOfMachineRunMode(value);
-    // Race modes hand the meters to the race scene once it exists.
 }
 
 void GameMaster::RuningCountOfMachineRunMode(float value) {
@@ -66,24 +73,35 @@ Routine GameMaster::RewardAfterRunCorountine() {
     co_await WaitSeconds(1.0f);
     if (pendingLapPayments_ <= 0) co_return;  // already paid by a quit
     --pendingLapPayments_;
-    if (const RunningMachineStat* row = CurrentLapRow()) Reward(row->goldReward, row->expReward);
+    PayLap();
 }
 
 void GameMaster::PayPendingLaps() {
     while (pendingLapPayments_ > 0) {
         --pendingLapPayments_;
-        if (const RunningMachineStat* row = CurrentLapRow()) Reward(row->goldReward, row->expReward);
+        PayLap();
     }
 }
 
-void GameMaster::Reward(int _rewardGold, int _rewardExp) {
+void GameMaster::PayLap() {
+    const RunningMachineStat* row = CurrentLapRow();
+    if (!row) return;
+    const LapPaid paid = RewardWithMultipliers(row->goldReward, row->expReward);
+    GameEvents::Of(engine()).lapPaid.Publish(paid);
+}
+
+void GameMaster::Reward(int _rewardGold, int _rewardExp) { RewardWithMultipliers(_rewardGold, _rewardExp); }
+
+LapPaid GameMaster::RewardWithMultipliers(int _rewardGold, int _rewardExp) {
     const float buffGold = player ? player->buffGold : 1.0f;
     const float buffExp = player ? player->buffExp : 1.0f;
     const int goldMulti = buffControl ? buffControl->goldMulti : 1;
     const int expMulti = buffControl ? buffControl->expMulti : 1;
     const float gold = buffGold * static_cast<float>(SatMul(_rewardGold, goldMulti));
     const float expGain = buffExp * static_cast<float>(SatMul(_rewardExp, expMulti));
-    PayReward(TruncToInt(gold), TruncToInt(expGain));
+    const LapPaid paid{TruncToInt(gold), TruncToInt(expGain)};
+    PayReward(paid.gold, paid.exp);
+    return paid;
 }
 
 void GameMaster::RewardFixed(int _rewardGold, int _rewardExp) { PayReward(_rewardGold, _rewardExp); }
@@ -94,6 +112,7 @@ void GameMaster::PayReward(int gold, int expGain) {
     exp = SatAdd(p.GetInt("Experience", 0), expGain);
     p.SetInt("GoldCoin", goldCoin);
     p.SetInt("Experience", exp);
+    GameEvents::Of(engine()).currencyChanged.Publish(CurrencyChanged{Currency::Gold, goldCoin});
     auto pop = [](Ref<Text>& label, int amount) {
         if (Text* t = label.Get()) {
             t->text = "+" + std::to_string(amount);
@@ -111,6 +130,7 @@ void GameMaster::Reward(int _rewardDiamond) {
     PrefStore& p = Prefs();
     diamond = SatAdd(p.GetInt("Diamond", 0), _rewardDiamond);
     p.SetInt("Diamond", diamond);
+    GameEvents::Of(engine()).currencyChanged.Publish(CurrencyChanged{Currency::Diamond, diamond});
     UpdateDataUI();
 }
 
@@ -130,9 +150,10 @@ int GameMaster::ExpNeedToLevelUp(int level) {
 }
 
 void GameMaster::LevelUp() {
+    const int32_t reached = SatAdd(level, 1);
     LevelUpStep();
-    // Once per level gained, after the nested level-ups.
-    ApplyLevelUpUnlocks(*this, windowSetButton.Get());
+    // Once per level gained, after the nested level-ups: the second cat, then the window bar.
+    GameEvents::Of(engine()).levelReached.Publish(LevelReached{reached, level});
 }
 
 void GameMaster::AutorunClick() {

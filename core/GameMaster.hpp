@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "core/AnalysticsControl.hpp"
+#include "collection/EquipmentInformation.hpp"
 #include "core/AutorunControl.hpp"
-#include "core/EquipmentInformation.hpp"
+#include "core/ModeGame.hpp"
 #include "core/RunningMachine.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Template.hpp"
 #include "platform/engine/Text.hpp"
-#include "retention/ButtonWindowSetControl.hpp"
 
 namespace zt {
 
@@ -20,7 +20,7 @@ class PlayerController;
 class BuffControl;
 class PrefStore;
 
-enum class ModeGame : int32_t { RunningMachine = 0, TimerRun = 1, RivalRun = 2 };
+struct LapPaid;
 
 class GameMaster : public Component {
     ZT_COMPONENT(GameMaster)
@@ -39,7 +39,6 @@ public:
     Ref<PlayerController> player;
     Ref<BuffControl> buffControl;
     Ref<AnalysticsControl> analystics;
-    Ref<ButtonWindowSetControl> windowSetButton;
     Ref<AutorunControl> autorun;  // autorun's switch, tapping sequence and button
     EquipmentGroup equipment;
     Ref<Text> meterText;
@@ -48,7 +47,7 @@ public:
     Ref<Text> addGoldText, addExpText;
     Ref<SceneObject> critText;
     Ref<SceneObject> tapScreen;
-    ModeGame modeGame = ModeGame::RunningMachine;
+    ModeGame modeGame = ModeGame::RunningMachine;  // set through SetModeGame, which tells the features
     std::vector<std::string> backgroundSet;  // background picture names by index
     Ref<Image> backgroundRoom;
     Ref<Text> fps;
@@ -56,6 +55,7 @@ public:
 
     void Start() override;
 
+    void SetModeGame(ModeGame mode);
     void RunningCount(float value);
     void RuningCountOfMachineRunMode(float value);
     void RewardAfterRun();
@@ -92,7 +92,6 @@ public:
         b.Field("player", &GameMaster::player);
         b.Field("buffControl", &GameMaster::buffControl);
         b.Field("analystics", &GameMaster::analystics);
-        b.Field("windowSetButton", &GameMaster::windowSetButton);
         b.Field("autorun", &GameMaster::autorun);
         b.Field("meterText", &GameMaster::meterText);
         b.Field("goldText", &GameMaster::goldText);
@@ -117,6 +116,8 @@ public:
 private:
     PrefStore& Prefs() const;
     const RunningMachineStat* CurrentLapRow() const;
+    LapPaid RewardWithMultipliers(int _rewardGold, int _rewardExp);
+    void PayLap();
     void PayReward(int gold, int expGain);
     void LevelUpStep();
 

@@ -7,6 +7,7 @@
 #include "core/AnalysticsControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/DisplayFormat.hpp"
+#include "core/GameEvents.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
 #include "core/SafeMath.hpp"
@@ -167,6 +168,7 @@ void UpgradeControl::Buy(int32_t price, const char* key, const char* event, Butt
     // Taken from the gold stored now, so laps paid while the window was open stay.
     gold = gold - price;  // gold >= price >= 0 here: no overflow
     p.SetInt("GoldCoin", gold);
+    GameEvents::Of(engine()).currencyChanged.Publish(CurrencyChanged{Currency::Gold, gold});
     if (GameMaster* gm = GameMaster::myInstance(engine())) {
         gm->UpdateEverything();
         if (AnalysticsControl* a = gm->analystics.Get()) a->FireEvent(event);

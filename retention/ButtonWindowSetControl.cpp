@@ -1,7 +1,5 @@
 #include "retention/ButtonWindowSetControl.hpp"
 
-#include "core/GameMaster.hpp"
-
 #include <string>
 
 #include "core/AudioControl.hpp"
@@ -19,10 +17,15 @@ void ShowChild(SceneObject& o, int index, bool shown) {
 }  // namespace
 
 ButtonWindowSetControl* ButtonWindowSetControl::Find(Engine& engine) {
-    if (GameMaster* gm = GameMaster::myInstance(engine))
-        if (ButtonWindowSetControl* bar = gm->windowSetButton.Get()) return bar;
     return engine.FindComponent<ButtonWindowSetControl>();
 }
+
+void ButtonWindowSetControl::Awake() {
+    levelUnlock_ = GameEvents::Of(engine()).levelReached.Subscribe([this](const LevelReached&) { CheckUnlock(); },
+                                                                   kLevelReachedWindowBar);
+}
+
+void ButtonWindowSetControl::OnDestroy() { levelUnlock_.Reset(); }
 
 void ButtonWindowSetControl::CheckUnlock() {
     const RemoteConfig* rc = RemoteConfig::Find(engine());

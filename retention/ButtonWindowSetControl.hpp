@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/GameEvents.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Image.hpp"
@@ -17,7 +18,7 @@ public:
     // Window indices of the bar.
     static constexpr int kChallenge = 0, kUpgrade = 1, kCollection = 2, kInventory = 3, kShop = 4;
 
-    // Until the game master holds it as windowSetButton, callers reach the bar here.
+    // Callers reach the scene's bar here.
     static ButtonWindowSetControl* Find(Engine& engine);
 
     std::vector<Ref<Image>> buttonSet;
@@ -28,6 +29,10 @@ public:
     Template alterPVE;
     Ref<SceneObject> contentWindow;
     int32_t level = 1;
+
+    // Re-checks the locks after every level gained.
+    void Awake() override;
+    void OnDestroy() override;
 
     void CheckUnlock();
     void SetButtonStatus(Button* b, int levelNeed);
@@ -53,6 +58,7 @@ public:
 private:
     bool Spawn(int index, const Template& tmpl);
     int openIndex_ = -1;
+    Event<LevelReached>::Subscription levelUnlock_;
 };
 
 }  // namespace zt

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/CanvasComponentList.hpp"
+#include "core/GameEvents.hpp"
 #include "core/GameMaster.hpp"
 #include "core/SafeMath.hpp"
 #include "platform/engine/Engine.hpp"
@@ -11,16 +12,20 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/remote_config/RemoteConfigService.hpp"
 #include "retention/ChangeGameFromRemoteConfig.hpp"
+#include "retention/LevelUpUnlocks.hpp"
 
 namespace zt {
 
 RemoteConfig* RemoteConfig::Find(Engine& engine) {
     if (CanvasComponentList* hub = CanvasComponentList::myInstance(engine))
-        if (RemoteConfig* rc = hub->remote.Get()) return rc;
+        if (auto* rc = dynamic_cast<RemoteConfig*>(hub->remote.Get())) return rc;
     return engine.FindComponent<RemoteConfig>();
 }
 
 void RemoteConfig::Awake() {
+    // The tutorial's switch and the unlock row decide the level-up grant of the second cat.
+    secondCatGrant_ = GameEvents::Of(engine()).levelReached.Subscribe(
+        [this](const LevelReached&) { GrantSecondCatOnLevelUp(engine()); }, kLevelReachedSecondCat);
     PrefStore* p = engine().Service<PrefStore>();
     RemoteConfigService* service = engine().Service<RemoteConfigService>();
     if (!p || !service) {
@@ -41,6 +46,8 @@ void RemoteConfig::Awake() {
     FetchDataAsync();
     FetchDataAsync();
 }
+
+void RemoteConfig::OnDestroy() { secondCatGrant_.Reset(); }
 
 void RemoteConfig::FetchDataAsync() {
     RemoteConfigService* service = engine().Service<RemoteConfigService>();

@@ -73,6 +73,15 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // One T per engine, made on first use and kept as long as the engine: the game's event
+    // channels live here, so a component reaches them from its Awake whatever the build order.
+    template <typename T>
+    T& Shared() {
+        std::shared_ptr<void>& slot = shared_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     template <typename T>
     T* FindComponent() const {  // the newest live one
         for (auto it = components_.rbegin(); it != components_.rend(); ++it)
@@ -110,6 +119,9 @@ public:
     };
 
 private:
+    // First member, so it outlives the scene torn down in the destructor.
+    std::map<std::type_index, std::shared_ptr<void>> shared_;
+
     struct RoutineEntry {
         uint64_t id;
         Ref<Component> owner;

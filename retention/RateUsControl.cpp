@@ -1,4 +1,4 @@
-#include "core/RateUsControl.hpp"
+#include "retention/RateUsControl.hpp"
 
 #include <cstdint>
 
