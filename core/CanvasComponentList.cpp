@@ -6,6 +6,7 @@
 #include "collection/Character.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/device/WallClock.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -32,7 +33,7 @@ CanvasComponentList* CanvasComponentList::myInstance(Engine& engine) { return Ca
 void CanvasComponentList::Start() {
     Repeat(0.0f, 1.0f, [this] { CheckNoticeAll(); });
     // All seven days collected: the seven-day button goes for good.
-    if (engine().Service<PrefStore>()->GetInt("ReceivedDayWeekly", 0) > 6) {
+    if (engine().Service<PrefStore>()->Get(keys::ReceivedDayWeekly) > 6) {
         if (SceneObject* dot = weeklyNotice.Get())
             if (SceneObject* button = dot->Parent()) button->SetActive(false);
     }
@@ -97,7 +98,7 @@ void CanvasComponentList::OpenDaily() {
 
 void CanvasComponentList::CheckNoticeAll() {
     if (SceneObject* dot = weeklyNotice.Get()) {
-        const std::string text = engine().Service<PrefStore>()->GetString("LastTimeReceiveWeekly", "0");
+        const std::string text = engine().Service<PrefStore>()->Get(keys::LastTimeReceiveWeekly);
         int64_t last = 0;
         auto r = std::from_chars(text.data(), text.data() + text.size(), last);
         if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) last = 0;  // unreadable: never claimed

@@ -10,6 +10,7 @@
 #include "core/GameEvents.hpp"
 #include "core/PlayerController.hpp"
 #include "core/SafeMath.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/localization/Localization.hpp"
@@ -23,7 +24,7 @@ PrefStore& GameMaster::Prefs() const { return *engine().Service<PrefStore>(); }
 
 const RunningMachineStat* GameMaster::CurrentLapRow() const {
     if (!currentRunnningMachine) return nullptr;
-    return currentRunnningMachine->Row(Prefs().GetInt("PVE Rival Stage", 0));
+    return currentRunnningMachine->Row(Prefs().Get(keys::PveRivalStage));
 }
 
 void GameMaster::Start() {
@@ -31,10 +32,10 @@ void GameMaster::Start() {
     if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayRoomBGM();
     SetModeGame(ModeGame::RunningMachine);
     PrefStore& p = Prefs();
-    meterRunCurrent = p.GetFloat("MeterRunCurrent", 0.0f);
-    goldCoin = p.GetInt("GoldCoin", 0);
-    exp = p.GetInt("Experience", 0);
-    level = p.GetInt("Level", 0);
+    meterRunCurrent = p.Get(keys::MeterRunCurrent);
+    goldCoin = p.Get(keys::GoldCoin);
+    exp = p.Get(keys::Experience);
+    level = p.Get(keys::Level);
     UpdateDataUI();
     GameEvents::Of(engine()).sceneStarted.Publish();
 }
@@ -62,7 +63,7 @@ void GameMaster::RuningCountOfMachineRunMode(float value) {
     }
     if (Text* t = meterText.Get())
         t->text = OneDecimal(meterRunCurrent) + " m / " + std::to_string(TruncToInt(meterMax)) + " m";
-    Prefs().SetFloat("MeterRunCurrent", meterRunCurrent);
+    Prefs().Set(keys::MeterRunCurrent, meterRunCurrent);
 }
 
 void GameMaster::RewardAfterRun() { StartRoutine(RewardAfterRunCorountine()); }
@@ -108,10 +109,10 @@ void GameMaster::RewardFixed(int _rewardGold, int _rewardExp) { PayReward(_rewar
 
 void GameMaster::PayReward(int gold, int expGain) {
     PrefStore& p = Prefs();
-    goldCoin = SatAdd(p.GetInt("GoldCoin", 0), gold);
-    exp = SatAdd(p.GetInt("Experience", 0), expGain);
-    p.SetInt("GoldCoin", goldCoin);
-    p.SetInt("Experience", exp);
+    goldCoin = SatAdd(p.Get(keys::GoldCoin), gold);
+    exp = SatAdd(p.Get(keys::Experience), expGain);
+    p.Set(keys::GoldCoin, goldCoin);
+    p.Set(keys::Experience, exp);
     GameEvents::Of(engine()).currencyChanged.Publish(CurrencyChanged{Currency::Gold, goldCoin});
     auto pop = [](Ref<Text>& label, int amount) {
         if (Text* t = label.Get()) {
@@ -128,8 +129,8 @@ void GameMaster::PayReward(int gold, int expGain) {
 
 void GameMaster::Reward(int _rewardDiamond) {
     PrefStore& p = Prefs();
-    diamond = SatAdd(p.GetInt("Diamond", 0), _rewardDiamond);
-    p.SetInt("Diamond", diamond);
+    diamond = SatAdd(p.Get(keys::Diamond), _rewardDiamond);
+    p.Set(keys::Diamond, diamond);
     GameEvents::Of(engine()).currencyChanged.Publish(CurrencyChanged{Currency::Diamond, diamond});
     UpdateDataUI();
 }
@@ -169,14 +170,14 @@ void GameMaster::LevelUpStep() {
     const int leaving = level;
     // Saturating: LevelUp is public and may be asked for with a bar that is not full.
     exp = SatAdd(exp, -ExpNeedToLevelUp(level));
-    p.SetInt("Experience", exp);
+    p.Set(keys::Experience, exp);
     level = SatAdd(level, 1);
     CanvasComponentList* hub = CanvasComponentList::myInstance(engine());
     // Shown levels 5, 10, 15... offer the rate-us window until the player gave five stars.
-    if (leaving % 5 == 3 && p.GetInt("VoteRateUsDone", 0) <= 0 && hub) hub->ShowRateUs();
-    p.SetInt("Level", level);
-    p.SetFloat("Acceleration", p.GetFloat("Acceleration", 2.5f) + 0.1f);
-    p.SetFloat("MaxSpeed", p.GetFloat("MaxSpeed", 5.0f) + 0.2f);
+    if (leaving % 5 == 3 && p.Get(keys::VoteRateUsDone) <= 0 && hub) hub->ShowRateUs();
+    p.Set(keys::Level, level);
+    p.Set(keys::Acceleration, p.Get(keys::Acceleration) + 0.1f);
+    p.Set(keys::MaxSpeed, p.Get(keys::MaxSpeed) + 0.2f);
     if (player) player->UpdatePlayerInfor();
     if (hub) hub->ShowLevelUp();
     if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayLevelUpSFX();
@@ -186,10 +187,10 @@ void GameMaster::LevelUpStep() {
 
 void GameMaster::UpdateDataUI() {
     PrefStore& p = Prefs();
-    goldCoin = p.GetInt("GoldCoin", 0);
-    diamond = p.GetInt("Diamond", 0);
-    exp = p.GetInt("Experience", 0);
-    level = p.GetInt("Level", 0);
+    goldCoin = p.Get(keys::GoldCoin);
+    diamond = p.Get(keys::Diamond);
+    exp = p.Get(keys::Experience);
+    level = p.Get(keys::Level);
     if (Text* t = goldText.Get()) t->text = FromNumberToMore(goldCoin);
     if (Text* t = diamondText.Get()) t->text = std::to_string(diamond);
     if (Text* t = levelText.Get()) t->text = std::to_string(static_cast<long long>(level) + 1);
@@ -202,10 +203,10 @@ void GameMaster::UpdateEverything() {
     if (player) player->UpdatePlayerInfor();
 }
 
-void GameMaster::GetLastBackground() { ChangeBackground(Prefs().GetInt("LastBackground", 0)); }
+void GameMaster::GetLastBackground() { ChangeBackground(Prefs().Get(keys::LastBackground)); }
 
 void GameMaster::ChangeBackground(int index) {
-    Prefs().SetInt("LastBackground", index);
+    Prefs().Set(keys::LastBackground, index);
     if (backgroundSet.empty()) return;
     size_t shown = static_cast<size_t>(index);
     if (index < 0 || shown >= backgroundSet.size()) {
@@ -216,7 +217,7 @@ void GameMaster::ChangeBackground(int index) {
 }
 
 float GameMaster::ReturnEquipmentValueStatus(const EquipmentInformation& myEquipment) {
-    const int upgrades = Prefs().GetInt(myEquipment.nameId + "UpgradeLevel", 0);
+    const int upgrades = Prefs().Get(keys::ItemUpgradeLevel(myEquipment.nameId));
     return myEquipment.value + myEquipment.upgradeBonusValue * static_cast<float>(upgrades);
 }
 
@@ -228,7 +229,7 @@ std::string GameMaster::GetEquipmentDescript(const EquipmentInformation& equip) 
 
 bool GameMaster::CheckSpecialUnlockEquipment(const std::string& des) {
     if (des != "Run 1000m") return false;
-    const std::string text = Prefs().GetString("DistanceRun", "0");
+    const std::string text = Prefs().Get(keys::DistanceRun);
     long long meters = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), meters);
     if (r.ec != std::errc{}) return false;

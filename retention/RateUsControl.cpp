@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/SaveKeys.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Engine.hpp"
@@ -25,7 +26,7 @@ void RateUsControl::Rate() {
         // at the next qualifying level instead of being lost for good.
         UrlOpener* opener = engine().Service<UrlOpener>();
         if (opener && opener->Open(StoreAppDetailsUrl(s.host, s.appId)))
-            engine().Service<PrefStore>()->SetInt("VoteRateUsDone", 1);
+            engine().Service<PrefStore>()->Set(keys::VoteRateUsDone, 1);
         else
             LogError("the store page could not be opened; the player can rate at a later level");
     }
