@@ -22,6 +22,12 @@ GameMaster* GameMaster::myInstance(Engine& engine) { return CachedInstance<GameM
 
 PrefStore& GameMaster::Prefs() const { return *engine().Service<PrefStore>(); }
 
+GameEvents& GameMaster::Events() {
+    // Cached: the meters are published every frame, and the engine outlives its components.
+    if (!events_) events_ = &GameEvents::Of(engine());
+    return *events_;
+}
+
 const RunningMachineStat* GameMaster::CurrentLapRow() const {
     if (!currentRunnningMachine) return nullptr;
     return currentRunnningMachine->Row(Prefs().Get(keys::PveRivalStage));
@@ -37,18 +43,18 @@ void GameMaster::Start() {
     exp = p.Get(keys::Experience);
     level = p.Get(keys::Level);
     UpdateDataUI();
-    GameEvents::Of(engine()).sceneStarted.Publish();
+    Events().sceneStarted.Publish();
 }
 
 void GameMaster::SetModeGame(ModeGame mode) {
     if (mode == modeGame) return;
     modeGame = mode;
-    GameEvents::Of(engine()).runModeChanged.Publish(mode);
+    Events().runModeChanged.Publish(mode);
 }
 
 void GameMaster::RunningCount(float value) {
     // The lifetime distance and the race take the meters through their subscriptions.
-    GameEvents::Of(engine()).metersRun.Publish(MetersRun{value, modeGame});
+    Events().metersRun.Publish(MetersRun{value, modeGame});
     if (modeGame == ModeGame::RunningMachine) RuningCountOfMachineRunMode(value);
 }
 
@@ -88,7 +94,7 @@ void GameMaster::PayLap() {
     const RunningMachineStat* row = CurrentLapRow();
     if (!row) return;
     const LapPaid paid = RewardWithMultipliers(row->goldReward, row->expReward);
-    GameEvents::Of(engine()).lapPaid.Publish(paid);
+    Events().lapPaid.Publish(paid);
 }
 
 void GameMaster::Reward(int _rewardGold, int _rewardExp) { RewardWithMultipliers(_rewardGold, _rewardExp); }
@@ -113,7 +119,7 @@ void GameMaster::PayReward(int gold, int expGain) {
     exp = SatAdd(p.Get(keys::Experience), expGain);
     p.Set(keys::GoldCoin, goldCoin);
     p.Set(keys::Experience, exp);
-    GameEvents::Of(engine()).currencyChanged.Publish(CurrencyChanged{Currency::Gold, goldCoin});
+    Events().currencyChanged.Publish(CurrencyChanged{Currency::Gold, goldCoin});
     auto pop = [](Ref<Text>& label, int amount) {
         if (Text* t = label.Get()) {
             t->text = "+" + std::to_string(amount);
@@ -131,7 +137,7 @@ void GameMaster::Reward(int _rewardDiamond) {
     PrefStore& p = Prefs();
     diamond = SatAdd(p.Get(keys::Diamond), _rewardDiamond);
     p.Set(keys::Diamond, diamond);
-    GameEvents::Of(engine()).currencyChanged.Publish(CurrencyChanged{Currency::Diamond, diamond});
+    Events().currencyChanged.Publish(CurrencyChanged{Currency::Diamond, diamond});
     UpdateDataUI();
 }
 
@@ -154,7 +160,7 @@ void GameMaster::LevelUp() {
     const int32_t reached = SatAdd(level, 1);
     LevelUpStep();
     // Once per level gained, after the nested level-ups: the second cat, then the window bar.
-    GameEvents::Of(engine()).levelReached.Publish(LevelReached{reached, level});
+    Events().levelReached.Publish(LevelReached{reached, level});
 }
 
 void GameMaster::AutorunClick() {

@@ -20,6 +20,7 @@ class PlayerController;
 class BuffControl;
 class PrefStore;
 
+struct GameEvents;
 struct LapPaid;
 
 class GameMaster : public Component {
@@ -115,6 +116,7 @@ public:
 
 private:
     PrefStore& Prefs() const;
+    GameEvents& Events();
     const RunningMachineStat* CurrentLapRow() const;
     LapPaid RewardWithMultipliers(int _rewardGold, int _rewardExp);
     void PayLap();
@@ -122,6 +124,7 @@ private:
     void LevelUpStep();
 
     int pendingLapPayments_ = 0;
+    GameEvents* events_ = nullptr;
 };
 
 }  // namespace zt
