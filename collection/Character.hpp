@@ -2,7 +2,7 @@
 // One playable cat: its catalogue with the worn items, its animator and its skeleton.
 #include <string>
 
-#include "core/EquipmentInformation.hpp"
+#include "collection/EquipmentInformation.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"

@@ -7,7 +7,7 @@
 #include "core/AudioControl.hpp"
 #include "core/DiamondFlying.hpp"
 #include "core/DiamondReceive.hpp"
-#include "core/RateUsControl.hpp"
+#include "retention/RateUsControl.hpp"
 #include "core/SettingControl.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/CanvasGroup.hpp"

@@ -97,7 +97,6 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     if (auto* hub = canvas->GetComponent<CanvasComponentList>()) hub->remote = remote;
 
     WindowBarParts bar = BuildWindowBar(canvas, content.layouts);
-    gm->windowSetButton = bar.control;
     gm->autorun = BuildBoostBar(canvas, buffs, content.layouts);
     // Open windows cover the room's side bars and buttons.
     if (bar.contentArea) bar.contentArea->SetAsLastSibling();

@@ -1,5 +1,6 @@
 #include "core/AnalysticsControl.hpp"
 
+#include "core/SaveKeys.hpp"
 #include "platform/analytics/AnalyticsService.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -12,7 +13,7 @@ void AnalysticsControl::FireEvent(const std::string& log) {
 
 void AnalysticsControl::FireEventByWatchAds(const std::string& log) {
     PrefStore* prefs = engine().Find<PrefStore>();
-    if (prefs && prefs->GetInt("RemoveAds", 0) != 0) return;
+    if (prefs && prefs->Get(keys::RemoveAds) != 0) return;
     FireEvent(log);
 }
 

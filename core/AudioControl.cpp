@@ -1,5 +1,6 @@
 #include "core/AudioControl.hpp"
 
+#include "core/SaveKeys.hpp"
 #include "platform/engine/AudioBackend.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -20,8 +21,8 @@ bool AudioControl::ReturnStatusSetting(const std::string& pref) const {
 void AudioControl::CheckSetting() {
     AudioBackend* audio = Backend();
     if (!audio) return;
-    audio->SetEffectsMuted(!ReturnStatusSetting("SoundSetting"));
-    audio->SetMusicMuted(!ReturnStatusSetting("MusicSetting"));
+    audio->SetEffectsMuted(!ReturnStatusSetting(keys::SoundSetting.name));
+    audio->SetMusicMuted(!ReturnStatusSetting(keys::MusicSetting.name));
 }
 
 void AudioControl::PlayBGM(const std::string& clip) {
@@ -40,7 +41,7 @@ void AudioControl::PlaySFX(const std::string& clip) {
     if (!audio) return;
     // One effect at a time: the backend mixes overlapping one-shots and has no stop for
     // them, but muting cuts what is sounding, so a quick mute and unmute clears the channel.
-    if (ReturnStatusSetting("SoundSetting")) {
+    if (ReturnStatusSetting(keys::SoundSetting.name)) {
         audio->SetEffectsMuted(true);
         audio->SetEffectsMuted(false);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
@@ -29,9 +30,9 @@ void BuffControl::UpdateBuff() {
     PrefStore& p = engine().Require<PrefStore>();
     const AdBoosts ads = CurrentAdBoosts();
     // 64-bit sums: stored flags are outside data and must not overflow before the clamp.
-    const int64_t x2 = p.GetInt("X2_Boost", 0);
-    const int64_t x3 = p.GetInt("X3_Boost", 0);
-    const int64_t x4 = p.GetInt("X4_Boost", 0);
+    const int64_t x2 = p.Get(keys::X2Boost);
+    const int64_t x3 = p.Get(keys::X3Boost);
+    const int64_t x4 = p.Get(keys::X4Boost);
     const int64_t shared = 4 * x4 + 3 * x3 + 2 * x2 + ads.buffAll + ads.buffAllAlter;
     expMulti = Clamp1To100(ads.buffExpAds + shared);
     goldMulti = Clamp1To100(ads.buffGoldAds + shared);

@@ -6,10 +6,10 @@
 #include "collection/Character.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/device/WallClock.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "retention/RemoteConfig.hpp"
 
 namespace zt {
 namespace {
@@ -33,7 +33,7 @@ CanvasComponentList* CanvasComponentList::myInstance(Engine& engine) { return en
 void CanvasComponentList::Start() {
     Repeat(0.0f, 1.0f, [this] { CheckNoticeAll(); });
     // All seven days collected: the seven-day button goes for good.
-    if (engine().Require<PrefStore>().GetInt("ReceivedDayWeekly", 0) > 6) {
+    if (engine().Require<PrefStore>().Get(keys::ReceivedDayWeekly) > 6) {
         if (SceneObject* dot = weeklyNotice.Get())
             if (SceneObject* button = dot->Parent()) button->SetActive(false);
     }
@@ -90,15 +90,15 @@ void CanvasComponentList::OpenSetting(bool isOpen) {
 void CanvasComponentList::OpenDaily() {
     if (dailyWindow.empty()) return;
     // Without the remote parameters the first variant is the default.
-    const RemoteConfig* rc = remote.Get();
-    int index = rc ? rc->defaultDaily : 0;
+    const RemoteParameters* rc = remote.Get();
+    int index = rc ? rc->DailyVariant() : 0;
     if (index < 0 || static_cast<size_t>(index) >= dailyWindow.size()) index = 0;
     if (SceneObject* w = dailyWindow[static_cast<size_t>(index)].Get()) w->SetActive(true);
 }
 
 void CanvasComponentList::CheckNoticeAll() {
     if (SceneObject* dot = weeklyNotice.Get()) {
-        const std::string text = engine().Require<PrefStore>().GetString("LastTimeReceiveWeekly", "0");
+        const std::string text = engine().Require<PrefStore>().Get(keys::LastTimeReceiveWeekly);
         int64_t last = 0;
         auto r = std::from_chars(text.data(), text.data() + text.size(), last);
         if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) last = 0;  // unreadable: never claimed

@@ -4,6 +4,7 @@
 // sparkle, the rate-us, settings and daily windows, and the two notice dots.
 #include <vector>
 
+#include "core/RemoteParameters.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
@@ -13,7 +14,6 @@
 namespace zt {
 
 class Engine;
-class RemoteConfig;
 
 class CanvasComponentList : public Component {
     ZT_COMPONENT(CanvasComponentList)
@@ -34,7 +34,7 @@ public:
     Template twinkleFX;
     Ref<SceneObject> currentSettingUI;
     Template notEnoughWarningDiamond, notEnoughWarningGoldCoin;
-    Ref<RemoteConfig> remote;
+    Ref<RemoteParameters> remote;
     Ref<SceneObject> theRoomScene, timerRunScene;
     Color buttonYellow{255, 200, 60}, buttonGreen{110, 200, 90}, buttonGray{170, 170, 170};
     Color buttonSqrYellow{255, 200, 60}, buttonSqrGreen{110, 200, 90}, buttonSqrGray{170, 170, 170};

@@ -7,13 +7,14 @@
 #include "core/BuffControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/DisplayFormat.hpp"
+#include "core/GameEvents.hpp"
 #include "core/PlayerController.hpp"
 #include "core/SafeMath.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/localization/Localization.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "retention/LevelUpUnlocks.hpp"
 
 namespace zt {
 
@@ -21,27 +22,40 @@ GameMaster* GameMaster::myInstance(Engine& engine) { return engine.Find<GameMast
 
 PrefStore& GameMaster::Prefs() const { return engine().Require<PrefStore>(); }
 
+GameEvents& GameMaster::Events() {
+    // Cached: the meters are published every frame, and the engine outlives its components.
+    if (!events_) events_ = &GameEvents::Of(engine());
+    return *events_;
+}
+
 const RunningMachineStat* GameMaster::CurrentLapRow() const {
     if (!currentRunnningMachine) return nullptr;
-    return currentRunnningMachine->Row(Prefs().GetInt("PVE Rival Stage", 0));
+    return currentRunnningMachine->Row(Prefs().Get(keys::PveRivalStage));
 }
 
 void GameMaster::Start() {
     GetLastBackground();
     if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayRoomBGM();
-    modeGame = ModeGame::RunningMachine;
+    SetModeGame(ModeGame::RunningMachine);
     PrefStore& p = Prefs();
-    meterRunCurrent = p.GetFloat("MeterRunCurrent", 0.0f);
-    goldCoin = p.GetInt("GoldCoin", 0);
-    exp = p.GetInt("Experience", 0);
-    level = p.GetInt("Level", 0);
+    meterRunCurrent = p.Get(keys::MeterRunCurrent);
+    goldCoin = p.Get(keys::GoldCoin);
+    exp = p.Get(keys::Experience);
+    level = p.Get(keys::Level);
     UpdateDataUI();
+    Events().sceneStarted.Publish();
+}
+
+void GameMaster::SetModeGame(ModeGame mode) {
+    if (mode == modeGame) return;
+    modeGame = mode;
+    Events().runModeChanged.Publish(mode);
 }
 
 void GameMaster::RunningCount(float value) {
-    // The achievements' lifetime distance joins here once they exist.
+    // The lifetime distance and the race take the meters through their subscriptions.
+    Events().metersRun.Publish(MetersRun{value, modeGame});
     if (modeGame == ModeGame::RunningMachine) RuningCountOfMachineRunMode(value);
-    // Race modes hand the meters to the race scene once it exists.
 }
 
 void GameMaster::RuningCountOfMachineRunMode(float value) {
@@ -55,7 +69,7 @@ void GameMaster::RuningCountOfMachineRunMode(float value) {
     }
     if (Text* t = meterText.Get())
         t->text = OneDecimal(meterRunCurrent) + " m / " + std::to_string(TruncToInt(meterMax)) + " m";
-    Prefs().SetFloat("MeterRunCurrent", meterRunCurrent);
+    Prefs().Set(keys::MeterRunCurrent, meterRunCurrent);
 }
 
 void GameMaster::RewardAfterRun() { StartRoutine(RewardAfterRunCorountine()); }
@@ -66,34 +80,46 @@ Routine GameMaster::RewardAfterRunCorountine() {
     co_await WaitSeconds(1.0f);
     if (pendingLapPayments_ <= 0) co_return;  // already paid by a quit
     --pendingLapPayments_;
-    if (const RunningMachineStat* row = CurrentLapRow()) Reward(row->goldReward, row->expReward);
+    PayLap();
 }
 
 void GameMaster::PayPendingLaps() {
     while (pendingLapPayments_ > 0) {
         --pendingLapPayments_;
-        if (const RunningMachineStat* row = CurrentLapRow()) Reward(row->goldReward, row->expReward);
+        PayLap();
     }
 }
 
-void GameMaster::Reward(int _rewardGold, int _rewardExp) {
+void GameMaster::PayLap() {
+    const RunningMachineStat* row = CurrentLapRow();
+    if (!row) return;
+    const LapPaid paid = RewardWithMultipliers(row->goldReward, row->expReward);
+    Events().lapPaid.Publish(paid);
+}
+
+void GameMaster::Reward(int _rewardGold, int _rewardExp) { RewardWithMultipliers(_rewardGold, _rewardExp); }
+
+LapPaid GameMaster::RewardWithMultipliers(int _rewardGold, int _rewardExp) {
     const float buffGold = player ? player->buffGold : 1.0f;
     const float buffExp = player ? player->buffExp : 1.0f;
     const int goldMulti = buffControl ? buffControl->goldMulti : 1;
     const int expMulti = buffControl ? buffControl->expMulti : 1;
     const float gold = buffGold * static_cast<float>(SatMul(_rewardGold, goldMulti));
     const float expGain = buffExp * static_cast<float>(SatMul(_rewardExp, expMulti));
-    PayReward(TruncToInt(gold), TruncToInt(expGain));
+    const LapPaid paid{TruncToInt(gold), TruncToInt(expGain)};
+    PayReward(paid.gold, paid.exp);
+    return paid;
 }
 
 void GameMaster::RewardFixed(int _rewardGold, int _rewardExp) { PayReward(_rewardGold, _rewardExp); }
 
 void GameMaster::PayReward(int gold, int expGain) {
     PrefStore& p = Prefs();
-    goldCoin = SatAdd(p.GetInt("GoldCoin", 0), gold);
-    exp = SatAdd(p.GetInt("Experience", 0), expGain);
-    p.SetInt("GoldCoin", goldCoin);
-    p.SetInt("Experience", exp);
+    goldCoin = SatAdd(p.Get(keys::GoldCoin), gold);
+    exp = SatAdd(p.Get(keys::Experience), expGain);
+    p.Set(keys::GoldCoin, goldCoin);
+    p.Set(keys::Experience, exp);
+    Events().currencyChanged.Publish(CurrencyChanged{Currency::Gold, goldCoin});
     auto pop = [](Ref<Text>& label, int amount) {
         if (Text* t = label.Get()) {
             t->text = "+" + std::to_string(amount);
@@ -109,8 +135,9 @@ void GameMaster::PayReward(int gold, int expGain) {
 
 void GameMaster::Reward(int _rewardDiamond) {
     PrefStore& p = Prefs();
-    diamond = SatAdd(p.GetInt("Diamond", 0), _rewardDiamond);
-    p.SetInt("Diamond", diamond);
+    diamond = SatAdd(p.Get(keys::Diamond), _rewardDiamond);
+    p.Set(keys::Diamond, diamond);
+    Events().currencyChanged.Publish(CurrencyChanged{Currency::Diamond, diamond});
     UpdateDataUI();
 }
 
@@ -130,9 +157,10 @@ int GameMaster::ExpNeedToLevelUp(int level) {
 }
 
 void GameMaster::LevelUp() {
+    const int32_t reached = SatAdd(level, 1);
     LevelUpStep();
-    // Once per level gained, after the nested level-ups.
-    ApplyLevelUpUnlocks(*this, windowSetButton.Get());
+    // Once per level gained, after the nested level-ups: the second cat, then the window bar.
+    Events().levelReached.Publish(LevelReached{reached, level});
 }
 
 void GameMaster::AutorunClick() {
@@ -148,14 +176,14 @@ void GameMaster::LevelUpStep() {
     const int leaving = level;
     // Saturating: LevelUp is public and may be asked for with a bar that is not full.
     exp = SatAdd(exp, -ExpNeedToLevelUp(level));
-    p.SetInt("Experience", exp);
+    p.Set(keys::Experience, exp);
     level = SatAdd(level, 1);
     CanvasComponentList* hub = CanvasComponentList::myInstance(engine());
     // Shown levels 5, 10, 15... offer the rate-us window until the player gave five stars.
-    if (leaving % 5 == 3 && p.GetInt("VoteRateUsDone", 0) <= 0 && hub) hub->ShowRateUs();
-    p.SetInt("Level", level);
-    p.SetFloat("Acceleration", p.GetFloat("Acceleration", 2.5f) + 0.1f);
-    p.SetFloat("MaxSpeed", p.GetFloat("MaxSpeed", 5.0f) + 0.2f);
+    if (leaving % 5 == 3 && p.Get(keys::VoteRateUsDone) <= 0 && hub) hub->ShowRateUs();
+    p.Set(keys::Level, level);
+    p.Set(keys::Acceleration, p.Get(keys::Acceleration) + 0.1f);
+    p.Set(keys::MaxSpeed, p.Get(keys::MaxSpeed) + 0.2f);
     if (player) player->UpdatePlayerInfor();
     if (hub) hub->ShowLevelUp();
     if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayLevelUpSFX();
@@ -165,10 +193,10 @@ void GameMaster::LevelUpStep() {
 
 void GameMaster::UpdateDataUI() {
     PrefStore& p = Prefs();
-    goldCoin = p.GetInt("GoldCoin", 0);
-    diamond = p.GetInt("Diamond", 0);
-    exp = p.GetInt("Experience", 0);
-    level = p.GetInt("Level", 0);
+    goldCoin = p.Get(keys::GoldCoin);
+    diamond = p.Get(keys::Diamond);
+    exp = p.Get(keys::Experience);
+    level = p.Get(keys::Level);
     if (Text* t = goldText.Get()) t->text = FromNumberToMore(goldCoin);
     if (Text* t = diamondText.Get()) t->text = std::to_string(diamond);
     if (Text* t = levelText.Get()) t->text = std::to_string(static_cast<long long>(level) + 1);
@@ -181,10 +209,10 @@ void GameMaster::UpdateEverything() {
     if (player) player->UpdatePlayerInfor();
 }
 
-void GameMaster::GetLastBackground() { ChangeBackground(Prefs().GetInt("LastBackground", 0)); }
+void GameMaster::GetLastBackground() { ChangeBackground(Prefs().Get(keys::LastBackground)); }
 
 void GameMaster::ChangeBackground(int index) {
-    Prefs().SetInt("LastBackground", index);
+    Prefs().Set(keys::LastBackground, index);
     if (backgroundSet.empty()) return;
     size_t shown = static_cast<size_t>(index);
     if (index < 0 || shown >= backgroundSet.size()) {
@@ -195,7 +223,7 @@ void GameMaster::ChangeBackground(int index) {
 }
 
 float GameMaster::ReturnEquipmentValueStatus(const EquipmentInformation& myEquipment) {
-    const int upgrades = Prefs().GetInt(myEquipment.nameId + "UpgradeLevel", 0);
+    const int upgrades = Prefs().Get(keys::ItemUpgradeLevel(myEquipment.nameId));
     return myEquipment.value + myEquipment.upgradeBonusValue * static_cast<float>(upgrades);
 }
 
@@ -207,7 +235,7 @@ std::string GameMaster::GetEquipmentDescript(const EquipmentInformation& equip) 
 
 bool GameMaster::CheckSpecialUnlockEquipment(const std::string& des) {
     if (des != "Run 1000m") return false;
-    const std::string text = Prefs().GetString("DistanceRun", "0");
+    const std::string text = Prefs().Get(keys::DistanceRun);
     long long meters = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), meters);
     if (r.ec != std::errc{}) return false;

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "core/AnalysticsControl.hpp"
+#include "collection/EquipmentInformation.hpp"
 #include "core/AutorunControl.hpp"
-#include "core/EquipmentInformation.hpp"
+#include "core/ModeGame.hpp"
 #include "core/RunningMachine.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Template.hpp"
 #include "platform/engine/Text.hpp"
-#include "retention/ButtonWindowSetControl.hpp"
 
 namespace zt {
 
@@ -21,7 +21,8 @@ class PlayerController;
 class BuffControl;
 class PrefStore;
 
-enum class ModeGame : int32_t { RunningMachine = 0, TimerRun = 1, RivalRun = 2 };
+struct GameEvents;
+struct LapPaid;
 
 class GameMaster : public Component {
     ZT_COMPONENT(GameMaster)
@@ -41,7 +42,6 @@ public:
     Ref<PlayerController> player;
     Ref<BuffControl> buffControl;
     Ref<AnalysticsControl> analystics;
-    Ref<ButtonWindowSetControl> windowSetButton;
     Ref<AutorunControl> autorun;  // autorun's switch, tapping sequence and button
     EquipmentGroup equipment;
     Ref<Text> meterText;
@@ -50,7 +50,7 @@ public:
     Ref<Text> addGoldText, addExpText;
     Ref<SceneObject> critText;
     Ref<SceneObject> tapScreen;
-    ModeGame modeGame = ModeGame::RunningMachine;
+    ModeGame modeGame = ModeGame::RunningMachine;  // set through SetModeGame, which tells the features
     std::vector<std::string> backgroundSet;  // background picture names by index
     Ref<Image> backgroundRoom;
     Ref<Text> fps;
@@ -58,6 +58,7 @@ public:
 
     void Start() override;
 
+    void SetModeGame(ModeGame mode);
     void RunningCount(float value);
     void RuningCountOfMachineRunMode(float value);
     void RewardAfterRun();
@@ -95,7 +96,6 @@ public:
         ZT_FIELD(b, player);
         ZT_FIELD(b, buffControl);
         ZT_FIELD(b, analystics);
-        ZT_FIELD(b, windowSetButton);
         ZT_FIELD(b, autorun);
         ZT_FIELD(b, meterText);
         ZT_FIELD(b, goldText);
@@ -119,11 +119,15 @@ public:
 
 private:
     PrefStore& Prefs() const;
+    GameEvents& Events();
     const RunningMachineStat* CurrentLapRow() const;
+    LapPaid RewardWithMultipliers(int _rewardGold, int _rewardExp);
+    void PayLap();
     void PayReward(int gold, int expGain);
     void LevelUpStep();
 
     int pendingLapPayments_ = 0;
+    GameEvents* events_ = nullptr;
 };
 
 }  // namespace zt

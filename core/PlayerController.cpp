@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameMaster.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
@@ -140,10 +141,10 @@ void PlayerController::UpdatePlayerInfor() {
     buffExp = 1;
     buffGold = 1;
     buffCost = 0;
-    acceleration = p.GetFloat("Acceleration", 2.5f) + p.GetFloat("Acceleration Bonus", 0) * 0.1f;
-    maxSpeed = p.GetFloat("MaxSpeed", 5.0f) + p.GetFloat("MaxSpeed Bonus", 0) * 0.2f;
-    critRate = p.GetFloat("CritRate", 1.0f) + p.GetFloat("CritRate Bonus", 0) * 0.1f;
-    const int index = p.GetInt("CurrentCharacter", 0);
+    acceleration = p.Get(keys::Acceleration) + p.Get(keys::AccelerationBonus) * 0.1f;
+    maxSpeed = p.Get(keys::MaxSpeed) + p.Get(keys::MaxSpeedBonus) * 0.2f;
+    critRate = p.Get(keys::CritRate) + p.Get(keys::CritRateBonus) * 0.1f;
+    const int index = p.Get(keys::CurrentCharacter);
     if (index >= 0 && static_cast<size_t>(index) < character.size()) {
         if (Character* c = character[static_cast<size_t>(index)].Get()) {
             const EquipmentGroup& g = c->myEquipment;
@@ -174,7 +175,7 @@ void PlayerController::CheckInforfromEquipment(const EquipmentInformation* equip
 }
 
 void PlayerController::UpdateCharacterChange() {
-    const int index = engine().Require<PrefStore>().GetInt("CurrentCharacter", 0);
+    const int index = engine().Require<PrefStore>().Get(keys::CurrentCharacter);
     if (character.empty()) return;
     size_t chosen = static_cast<size_t>(index);
     if (index < 0 || chosen >= character.size()) chosen = 0;  // a stale index never reads past the list

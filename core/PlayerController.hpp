@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "collection/Character.hpp"
-#include "core/EquipmentInformation.hpp"
+#include "collection/EquipmentInformation.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"

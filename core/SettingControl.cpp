@@ -2,6 +2,7 @@
 
 #include "core/AudioControl.hpp"
 #include "core/CanvasComponentList.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/SceneObject.hpp"
 #include "platform/localization/LocalizedText.hpp"
@@ -33,17 +34,17 @@ void SettingControl::OnEnable() {
     Refresh();
 }
 
-void SettingControl::ShowToggle(Ref<Image>& toggle, const std::string& pref) {
+void SettingControl::ShowToggle(Ref<Image>& toggle, const SaveKey<int>& pref) {
     Image* img = toggle.Get();
     if (!img || spriteToggle.size() < 2) return;
     // Anything but 1 counts as off, as the audio control reads it.
-    const int v = engine().Require<PrefStore>().GetInt(pref, 1);
+    const int v = engine().Require<PrefStore>().Get(pref);
     img->color = spriteToggle[v == 1 ? 1 : 0];
 }
 
 void SettingControl::Refresh() {
-    ShowToggle(musicToggle, "MusicSetting");
-    ShowToggle(soundToggle, "SoundSetting");
+    ShowToggle(musicToggle, keys::MusicSetting);
+    ShowToggle(soundToggle, keys::SoundSetting);
     Localization* loc = Package(engine());
     const size_t selected = loc && loc->CurrentLanguage() == "Vietnamese" ? 1 : 0;
     for (size_t i = 0; i < language.size(); ++i) {
@@ -56,17 +57,17 @@ void SettingControl::Refresh() {
     if (AudioControl* audio = AudioControl::myInstance(engine())) audio->CheckSetting();
 }
 
-void SettingControl::Flip(const std::string& pref) {
+void SettingControl::Flip(const SaveKey<int>& pref) {
     PrefStore& p = engine().Require<PrefStore>();
-    p.SetInt(pref, p.GetInt(pref, 1) == 1 ? 0 : 1);
+    p.Set(pref, p.Get(pref) == 1 ? 0 : 1);
     Refresh();
 }
 
-void SettingControl::SoundChange() { Flip("SoundSetting"); }
-void SettingControl::MusicChange() { Flip("MusicSetting"); }
+void SettingControl::SoundChange() { Flip(keys::SoundSetting); }
+void SettingControl::MusicChange() { Flip(keys::MusicSetting); }
 
 void SettingControl::ChangeLanguage(int index) {
-    engine().Require<PrefStore>().SetInt("Language", index);
+    engine().Require<PrefStore>().Set(keys::Language, index);
     SetLanguage(index == 1 ? "Vietnamese" : "English");
     Refresh();
 }

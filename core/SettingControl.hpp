@@ -8,6 +8,7 @@
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Text.hpp"
+#include "platform/prefs/SaveKey.hpp"
 
 namespace zt {
 
@@ -46,8 +47,8 @@ public:
     }
 
 private:
-    void Flip(const std::string& pref);
-    void ShowToggle(Ref<Image>& toggle, const std::string& pref);
+    void Flip(const SaveKey<int>& pref);
+    void ShowToggle(Ref<Image>& toggle, const SaveKey<int>& pref);
 };
 
 }  // namespace zt

@@ -7,8 +7,10 @@
 #include "core/AnalysticsControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/DisplayFormat.hpp"
+#include "core/GameEvents.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
+#include "core/SaveKeys.hpp"
 #include "core/SafeMath.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
@@ -93,10 +95,10 @@ void UpgradeControl::Refresh() {
     PlayerController* player = Player(engine());
     if (player) player->UpdatePlayerInfor();
     PrefStore& p = engine().Require<PrefStore>();
-    gold = p.GetInt("GoldCoin", 0);
-    const float speedLv = p.GetFloat("MaxSpeed Bonus", 0);
-    const float accerLv = p.GetFloat("Acceleration Bonus", 0);
-    const float critLv = p.GetFloat("CritRate Bonus", 0);
+    gold = p.Get(keys::GoldCoin);
+    const float speedLv = p.Get(keys::MaxSpeedBonus);
+    const float accerLv = p.Get(keys::AccelerationBonus);
+    const float critLv = p.Get(keys::CritRateBonus);
     speedCostValue = TruncToInt(100.0f * GetCost(speedLv));
     accerCostValue = TruncToInt(100.0f * GetCost(accerLv));
     critCostValue = TruncToInt(200.0f * GetCost(critLv));
@@ -123,17 +125,17 @@ void UpgradeControl::Refresh() {
 void UpgradeControl::ShowTitles() {
     PrefStore& p = engine().Require<PrefStore>();
     const GameMaster* gm = GameMaster::myInstance(engine());
-    auto title = [&](const char* term, const char* key) {
+    auto title = [&](const char* term, const SaveKey<float>& key) {
         const std::string name = gm ? gm->GetTerm(term) : std::string(term);
-        return name + " - Lv." + std::to_string(static_cast<long long>(TruncToInt(p.GetFloat(key, 0))) + 1);
+        return name + " - Lv." + std::to_string(static_cast<long long>(TruncToInt(p.Get(key))) + 1);
     };
-    SetText(speedTitle, title("Max Speed", "MaxSpeed Bonus"));
-    SetText(accerTitle, title("Acceleration", "Acceleration Bonus"));
-    SetText(critTitle, title("Super Speed Rate", "CritRate Bonus"));
+    SetText(speedTitle, title("Max Speed", keys::MaxSpeedBonus));
+    SetText(accerTitle, title("Acceleration", keys::AccelerationBonus));
+    SetText(critTitle, title("Super Speed Rate", keys::CritRateBonus));
 }
 
 void UpgradeControl::InvokeCheck() {
-    gold = engine().Require<PrefStore>().GetInt("GoldCoin", 0);
+    gold = engine().Require<PrefStore>().Get(keys::GoldCoin);
     CheckButtonIsInteractable(speedCostValue, speedCost.Get(), speedButton.Get());
     CheckButtonIsInteractable(accerCostValue, accerCost.Get(), accerButton.Get());
     CheckButtonIsInteractable(critCostValue, critCost.Get(), critButton.Get());
@@ -151,24 +153,25 @@ void UpgradeControl::CheckButtonIsInteractable(int cost, Text* showText, Button*
     // Pressable either way: a short purchase shows the warning.
 }
 
-void UpgradeControl::UpgradeMaxSpeed() { Buy(speedCostValue, "MaxSpeed Bonus", "Upgrade_MaxSpeed", speedButton.Get()); }
+void UpgradeControl::UpgradeMaxSpeed() { Buy(speedCostValue, keys::MaxSpeedBonus, "Upgrade_MaxSpeed", speedButton.Get()); }
 void UpgradeControl::UpgradeAcceleration() {
-    Buy(accerCostValue, "Acceleration Bonus", "Upgrade_Acceleration", accerButton.Get());
+    Buy(accerCostValue, keys::AccelerationBonus, "Upgrade_Acceleration", accerButton.Get());
 }
-void UpgradeControl::UpgradeCritRate() { Buy(critCostValue, "CritRate Bonus", "Upgrade_CritSpeed", critButton.Get()); }
+void UpgradeControl::UpgradeCritRate() { Buy(critCostValue, keys::CritRateBonus, "Upgrade_CritSpeed", critButton.Get()); }
 
-void UpgradeControl::Buy(int32_t price, const char* key, const char* event, Button* button) {
+void UpgradeControl::Buy(int32_t price, const SaveKey<float>& key, const char* event, Button* button) {
     PrefStore& p = engine().Require<PrefStore>();
-    gold = p.GetInt("GoldCoin", 0);
+    gold = p.Get(keys::GoldCoin);
     if (gold < price) {
         WarningNotEnoughMoney();
         return;
     }
-    p.SetInt("StatUpgradeCount", SatAdd(p.GetInt("StatUpgradeCount", 0), 1));
-    p.SetFloat(key, p.GetFloat(key, 0) + 1.0f);
+    p.Set(keys::StatUpgradeCount, SatAdd(p.Get(keys::StatUpgradeCount), 1));
+    p.Set(key, p.Get(key) + 1.0f);
     // Taken from the gold stored now, so laps paid while the window was open stay.
     gold = gold - price;  // gold >= price >= 0 here: no overflow
-    p.SetInt("GoldCoin", gold);
+    p.Set(keys::GoldCoin, gold);
+    GameEvents::Of(engine()).currencyChanged.Publish(CurrencyChanged{Currency::Gold, gold});
     if (GameMaster* gm = GameMaster::myInstance(engine())) {
         gm->UpdateEverything();
         if (AnalysticsControl* a = gm->analystics.Get()) a->FireEvent(event);

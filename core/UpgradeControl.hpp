@@ -10,6 +10,7 @@
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Template.hpp"
 #include "platform/engine/Text.hpp"
+#include "platform/prefs/SaveKey.hpp"
 
 namespace zt {
 
@@ -70,7 +71,7 @@ public:
     }
 
 private:
-    void Buy(int32_t price, const char* key, const char* event, Button* button);
+    void Buy(int32_t price, const SaveKey<float>& key, const char* event, Button* button);
     Routine RemoveAfter(Ref<SceneObject> o, float seconds);
     void FollowLanguage();
     void StopFollowingLanguage();

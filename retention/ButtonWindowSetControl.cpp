@@ -1,10 +1,9 @@
 #include "retention/ButtonWindowSetControl.hpp"
 
-#include "core/GameMaster.hpp"
-
 #include <string>
 
 #include "core/AudioControl.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Text.hpp"
@@ -18,11 +17,18 @@ void ShowChild(SceneObject& o, int index, bool shown) {
 }
 }  // namespace
 
+void ButtonWindowSetControl::Awake() {
+    levelUnlock_ = GameEvents::Of(engine()).levelReached.Subscribe([this](const LevelReached&) { CheckUnlock(); },
+                                                                   kLevelReachedWindowBar);
+}
+
+void ButtonWindowSetControl::OnDestroy() { levelUnlock_.Reset(); }
+
 void ButtonWindowSetControl::CheckUnlock() {
     const RemoteConfig* rc = engine().Find<RemoteConfig>();
     const UnlockFeature row = rc ? rc->GetUnlockFeatureType() : UnlockFeature{};
     PrefStore& p = engine().Require<PrefStore>();
-    const int32_t saved = p.GetInt("Level", 0);
+    const int32_t saved = p.Get(keys::Level);
     level = saved < INT32_MAX ? saved + 1 : saved;
 
     auto button = [&](int i) -> Button* {
@@ -39,8 +45,8 @@ void ButtonWindowSetControl::CheckUnlock() {
     SetButtonStatus(button(kShop), row.Collect_Shop_Unlock);
 
     const bool shown[4] = {
-        p.GetInt("ReceivedDayWeekly", 0) < 7 && level >= row.Collect_Shop_Unlock,
-        p.GetInt("RewardTimerProgressStep", 0) < 10 && level >= row.Upgrade_Unlock,
+        p.Get(keys::ReceivedDayWeekly) < 7 && level >= row.Collect_Shop_Unlock,
+        p.Get(keys::RewardTimerProgressStep) < 10 && level >= row.Upgrade_Unlock,
         level >= row.PVE_30s_Unlock,
         level >= row.Collect_Shop_Unlock,
     };
@@ -61,17 +67,17 @@ void ButtonWindowSetControl::SetButtonStatus(Button* b, int levelNeed) {
             if (Text* t = label->GetComponent<Text>()) t->text = "Level " + std::to_string(levelNeed);
     if (!locked) {
         PrefStore& p = engine().Require<PrefStore>();
-        const std::string key = "ButtonUnlockNotice" + o.name;
-        if (p.GetInt(key, 0) == 0) {
+        const SaveKey<int> key = keys::ButtonUnlockNotice(o.name);
+        if (p.Get(key) == 0) {
             ShowChild(o, 4, true);
-            p.SetInt(key, 1);
+            p.Set(key, 1);
         }
     }
 }
 
 void ButtonWindowSetControl::CheckStatusPVE(Button* b, int lvl, int need, int index) {
     if (!b || lvl < need) return;
-    if (engine().Require<PrefStore>().GetInt("FirstOpenTabPVE_" + std::to_string(index), 0) == 0)
+    if (engine().Require<PrefStore>().Get(keys::FirstOpenTabPve(index)) == 0)
         ShowChild(b->gameObject(), 4, true);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/GameEvents.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
@@ -27,6 +28,10 @@ public:
     Template alterPVE;
     Ref<SceneObject> contentWindow;
     int32_t level = 1;
+
+    // Re-checks the locks after every level gained.
+    void Awake() override;
+    void OnDestroy() override;
 
     void CheckUnlock();
     void SetButtonStatus(Button* b, int levelNeed);
@@ -54,6 +59,7 @@ public:
 private:
     bool Spawn(int index, const Template& tmpl);
     int openIndex_ = -1;
+    Event<LevelReached>::Subscription levelUnlock_;
 };
 
 }  // namespace zt

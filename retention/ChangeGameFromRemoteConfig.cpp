@@ -4,6 +4,7 @@
 
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -12,26 +13,27 @@
 
 namespace zt {
 namespace {
-std::string BackgroundKey(int number) { return "Background_Background " + std::to_string(number); }
+// Backgrounds are named by their 1-based number.
+SaveKey<int> BackgroundKey(int number) { return keys::BackgroundOwned("Background " + std::to_string(number)); }
 }  // namespace
 
 bool ChangeGameFromRemoteConfig::CharacterDecisionOpen() const {
     PrefStore& p = engine().Require<PrefStore>();
-    if (p.GetInt("FirstDecideCharacterFromRemote", 0) != 0) return false;
-    if (p.GetInt("Level", 0) > 0) return false;
-    if (p.GetInt("Second Character Unlock", 0) != 0) return false;
-    return !(p.GetInt("Harle Character Unlock", 0) == 1 && p.GetInt("Blossom Character Unlock", 0) == 1);
+    if (p.Get(keys::FirstDecideCharacterFromRemote) != 0) return false;
+    if (p.Get(keys::Level) > 0) return false;
+    if (p.Get(keys::SecondCharacterUnlock) != 0) return false;
+    return !(p.Get(keys::HarleCharacterUnlock) == 1 && p.Get(keys::BlossomCharacterUnlock) == 1);
 }
 
 bool ChangeGameFromRemoteConfig::BackgroundDecisionOpen() const {
     PrefStore& p = engine().Require<PrefStore>();
-    if (p.GetInt("FirstDecideBackgroundFromRemote", 0) != 0) return false;
-    if (p.GetInt("Level", 0) > 0) return false;
-    if (p.GetInt("LastBackground", 0) != 0) return false;
+    if (p.Get(keys::FirstDecideBackgroundFromRemote) != 0) return false;
+    if (p.Get(keys::Level) > 0) return false;
+    if (p.Get(keys::LastBackground) != 0) return false;
     const GameMaster* gm = GameMaster::myInstance(engine());
     const int count = gm ? static_cast<int>(gm->backgroundSet.size()) : 0;
     for (int n = 2; n <= count; ++n)
-        if (p.GetInt(BackgroundKey(n), 0) == 1) return false;
+        if (p.Get(BackgroundKey(n)) == 1) return false;
     return true;
 }
 
@@ -43,30 +45,30 @@ void ChangeGameFromRemoteConfig::CheckAfterFetch(int background) {
 
     if (rc && CharacterDecisionOpen()) {
         if (rc->firstPlayerIndex != 0) {
-            p.SetInt("FirstDecideCharacterFromRemote", 1);
-            p.SetInt("CurrentCharacter", 1);
-            p.SetInt("Harle Character Unlock", 1);
-            p.SetInt("Blossom Character Unlock", 0);
+            p.Set(keys::FirstDecideCharacterFromRemote, 1);
+            p.Set(keys::CurrentCharacter, 1);
+            p.Set(keys::HarleCharacterUnlock, 1);
+            p.Set(keys::BlossomCharacterUnlock, 0);
             Log("starting cat decided by remote: cat 1");
         } else {
-            p.SetInt("CurrentCharacter", 0);
-            p.SetInt("Harle Character Unlock", 0);
-            p.SetInt("Blossom Character Unlock", 1);
+            p.Set(keys::CurrentCharacter, 0);
+            p.Set(keys::HarleCharacterUnlock, 0);
+            p.Set(keys::BlossomCharacterUnlock, 1);
         }
     }
 
     // Backgrounds count from 1; anything lower names none, and is no decision to make.
     if (background >= 1 && BackgroundDecisionOpen()) {
         if (background != 1) {
-            p.SetInt(BackgroundKey(1), 0);
+            p.Set(BackgroundKey(1), 0);
             if (gm)
                 gm->ChangeBackground(background - 1);
             else
-                p.SetInt("LastBackground", background - 1);
-            p.SetInt("FirstDecideBackgroundFromRemote", 1);
+                p.Set(keys::LastBackground, background - 1);
+            p.Set(keys::FirstDecideBackgroundFromRemote, 1);
             Log("starting background decided by remote: background " + std::to_string(background));
         }
-        p.SetInt(BackgroundKey(background), 1);
+        p.Set(BackgroundKey(background), 1);
     }
 
     if (gm) {

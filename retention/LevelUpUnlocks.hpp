@@ -1,12 +1,11 @@
 #pragma once
-// What a level-up opens, once per level gained: the second cat when the tutorial is
-// switched off (the tutorial grants it otherwise), and the window bar's locks.
+// What a level-up opens besides the window bar's locks: the second cat when the tutorial is
+// switched off (the tutorial grants it otherwise). Run once per level gained, from the
+// remote configuration's level-up subscription.
 namespace zt {
 
-class GameMaster;
-class ButtonWindowSetControl;
+class Engine;
 
-// `bar` is the game master's window bar (may be null).
-void ApplyLevelUpUnlocks(GameMaster& gm, ButtonWindowSetControl* bar);
+void GrantSecondCatOnLevelUp(Engine& engine);
 
 }  // namespace zt

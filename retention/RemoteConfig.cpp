@@ -4,17 +4,23 @@
 #include <map>
 
 #include "core/CanvasComponentList.hpp"
+#include "core/GameEvents.hpp"
 #include "core/GameMaster.hpp"
 #include "core/SafeMath.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/remote_config/RemoteConfigService.hpp"
 #include "retention/ChangeGameFromRemoteConfig.hpp"
+#include "retention/LevelUpUnlocks.hpp"
 
 namespace zt {
 
 void RemoteConfig::Awake() {
+    // The tutorial's switch and the unlock row decide the level-up grant of the second cat.
+    secondCatGrant_ = GameEvents::Of(engine()).levelReached.Subscribe(
+        [this](const LevelReached&) { GrantSecondCatOnLevelUp(engine()); }, kLevelReachedSecondCat);
     PrefStore* p = engine().Find<PrefStore>();
     RemoteConfigService* service = engine().Find<RemoteConfigService>();
     if (!p || !service) {
@@ -24,17 +30,17 @@ void RemoteConfig::Awake() {
     // Saved values become the defaults, so an offline launch keeps the last parameters.
     std::map<std::string, int64_t> defaults;
     defaults["VersionConfig"] = 2;
-    defaults["Ads_Inter_Delay"] = p->GetInt("Ads_Inter_Delay", 30);
-    defaults["Tutorial_Toggle"] = p->GetInt("Tutorial_Toggle", 1);
-    defaults["First_Character"] = p->GetInt("First_Character", 0);
-    defaults["Default_Background"] = p->GetInt("Default_Background", 0);
-    defaults["DailyType"] = p->GetInt("DailyType", 0);
-    defaults["UnlockFeatureFlow"] = p->GetInt("UnlockFeatureFlow", 0);
-    defaults["PVE_UI_Type"] = p->GetInt("PVE_UI_Type", 0);
+    // The remote parameters carry the names of the keys that keep them.
+    for (const SaveKey<int>* key : {&keys::AdsInterDelay, &keys::TutorialToggle, &keys::FirstCharacter,
+                                    &keys::DefaultBackground, &keys::DailyType, &keys::UnlockFeatureFlow,
+                                    &keys::PveUiType})
+        defaults[key->name] = p->Get(*key);
     service->SetDefaults(std::move(defaults));
     FetchDataAsync();
     FetchDataAsync();
 }
+
+void RemoteConfig::OnDestroy() { secondCatGrant_.Reset(); }
 
 void RemoteConfig::FetchDataAsync() {
     RemoteConfigService* service = engine().Find<RemoteConfigService>();
@@ -84,26 +90,26 @@ void RemoteConfig::CheckParameter() {
     PrefStore* p = engine().Find<PrefStore>();
     if (!service || !p) return;
     numberTest = service->GetInt64("VersionConfig");
-    interAdsDelay = Low32(service->GetInt64("Ads_Inter_Delay"));
-    tutoToggle = Low32(service->GetInt64("Tutorial_Toggle"));
-    firstPlayerIndex = Low32(service->GetInt64("First_Character"));
-    defaultBackground = Low32(service->GetInt64("Default_Background"));
-    defaultDaily = Low32(service->GetInt64("DailyType"));
-    unlockFeatureFlow = Low32(service->GetInt64("UnlockFeatureFlow"));
-    pve_type_UI = Low32(service->GetInt64("PVE_UI_Type"));
+    interAdsDelay = Low32(service->GetInt64(keys::AdsInterDelay.name));
+    tutoToggle = Low32(service->GetInt64(keys::TutorialToggle.name));
+    firstPlayerIndex = Low32(service->GetInt64(keys::FirstCharacter.name));
+    defaultBackground = Low32(service->GetInt64(keys::DefaultBackground.name));
+    defaultDaily = Low32(service->GetInt64(keys::DailyType.name));
+    unlockFeatureFlow = Low32(service->GetInt64(keys::UnlockFeatureFlow.name));
+    pve_type_UI = Low32(service->GetInt64(keys::PveUiType.name));
     // Checked before saving, so a bad value is neither used as an index nor kept.
     CheckRanges();
 
-    p->SetInt("Ads_Inter_Delay", interAdsDelay);
-    p->SetInt("Tutorial_Toggle", tutoToggle);
-    p->SetInt("First_Character", firstPlayerIndex);
-    p->SetInt("Default_Background", defaultBackground);
-    p->SetInt("DailyType", defaultDaily);
-    p->SetInt("UnlockFeatureFlow", unlockFeatureFlow);
+    p->Set(keys::AdsInterDelay, interAdsDelay);
+    p->Set(keys::TutorialToggle, tutoToggle);
+    p->Set(keys::FirstCharacter, firstPlayerIndex);
+    p->Set(keys::DefaultBackground, defaultBackground);
+    p->Set(keys::DailyType, defaultDaily);
+    p->Set(keys::UnlockFeatureFlow, unlockFeatureFlow);
 
     if (tutoToggle == 0) {
-        p->SetInt("PVE Tutorial Done", 2);
-        p->SetInt("TutorialAtStart", 5);
+        p->Set(keys::PveTutorialDone, 2);
+        p->Set(keys::TutorialAtStart, 5);
     }
     // Saturating: with no background list to check against, any value gets this far.
     if (ChangeGameFromRemoteConfig* cg = changeGame.Get()) cg->CheckAfterFetch(SatAdd(defaultBackground, 1));

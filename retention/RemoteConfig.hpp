@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEvents.hpp"
+#include "core/RemoteParameters.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
 #include "retention/ChangeGameFromRemoteConfig.hpp"
@@ -15,7 +17,7 @@ namespace zt {
 
 enum class FetchOutcome;
 
-class RemoteConfig : public Component {
+class RemoteConfig : public RemoteParameters {
     ZT_COMPONENT(RemoteConfig)
     ZT_SCENE_WIDE(RemoteConfig)
 public:
@@ -34,6 +36,8 @@ public:
     int completions = 0;
 
     void Awake() override;
+    void OnDestroy() override;
+    int32_t DailyVariant() const override { return defaultDaily; }
 
     void FetchDataAsync();
     void FetchComplete(FetchOutcome outcome);
@@ -52,6 +56,7 @@ public:
 
 private:
     void CheckRanges();
+    Event<LevelReached>::Subscription secondCatGrant_;
 };
 
 }  // namespace zt

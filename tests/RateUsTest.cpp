@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "core/RateUsControl.hpp"
+#include "retention/RateUsControl.hpp"
 #include "platform/device/DesktopUrlOpener.hpp"
 #include "platform/device/FakeUrlOpener.hpp"
 #include "platform/engine/Engine.hpp"

@@ -1,5 +1,5 @@
 #include "content/WindowBar.hpp"
-#include "retention/LevelUpUnlocks.hpp"
+#include "core/GameEvents.hpp"
 #include "retention/PanelControl.hpp"
 #include "retention/RemoteConfig.hpp"
 #include "tests/LayoutFixture.hpp"
@@ -220,7 +220,8 @@ TEST_F(WindowBarTest, LevelUpGrantsTheSecondCatOnlyWithTheTutorialOffAndRechecks
         rc->tutoToggle = c.tuto;
         store.SetInt("Level", c.savedLevel);
         gm->UpdateDataUI();
-        ApplyLevelUpUnlocks(*gm, bar.control);
+        // What the game master publishes once per level gained.
+        GameEvents::Of(engine).levelReached.Publish(LevelReached{gm->level, gm->level});
         EXPECT_EQ(store.GetInt("Second Character Unlock", 0), c.granted ? 1 : 0) << c.tuto << "/" << c.savedLevel;
         EXPECT_EQ(store.GetInt("Harle Character Unlock", 0), c.granted ? 1 : 0);
         EXPECT_EQ(bar.control->level, c.savedLevel + 1);

@@ -94,6 +94,17 @@ public:
         throw MissingInstanceError(TypeNameOf<T>());
     }
 
+    // One T per engine, made on first use and kept as long as the engine: the game's event
+    // channels live here, so a component reaches them from its Awake whatever the build order.
+    template <typename T>
+    T& Shared() {
+        const size_t key = TypeKey<T>();
+        if (shared_.size() <= key) shared_.resize(key + 1);
+        std::shared_ptr<void>& slot = shared_[key];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // The newest live component of that registered type name (tools reach components by name).
     Component* FindComponentByType(std::string_view typeName) const;
 
@@ -119,6 +130,9 @@ private:
     private:
         Engine& e_;
     };
+
+    // First data member, so it outlives the scene torn down in the destructor.
+    std::vector<std::shared_ptr<void>> shared_;
 
     template <typename T>
     static constexpr bool IsSceneWide = requires { typename T::SceneWideType; };

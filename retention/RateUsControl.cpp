@@ -1,7 +1,8 @@
-#include "core/RateUsControl.hpp"
+#include "retention/RateUsControl.hpp"
 
 #include <cstdint>
 
+#include "core/SaveKeys.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/Engine.hpp"
@@ -25,7 +26,7 @@ void RateUsControl::Rate() {
         // at the next qualifying level instead of being lost for good.
         UrlOpener* opener = engine().Find<UrlOpener>();
         if (opener && opener->Open(StoreAppDetailsUrl(s.host, s.appId)))
-            engine().Require<PrefStore>().SetInt("VoteRateUsDone", 1);
+            engine().Require<PrefStore>().Set(keys::VoteRateUsDone, 1);
         else
             LogError("the store page could not be opened; the player can rate at a later level");
     }

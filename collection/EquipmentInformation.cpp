@@ -1,4 +1,4 @@
-#include "core/EquipmentInformation.hpp"
+#include "collection/EquipmentInformation.hpp"
 
 namespace zt {
 
