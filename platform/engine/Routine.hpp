@@ -54,6 +54,7 @@ private:
 };
 
 struct WaitSeconds {
+    explicit WaitSeconds(float s) : seconds(s) {}  // clang 14 has no parenthesised aggregate init
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
@@ -64,6 +65,7 @@ struct WaitSeconds {
 };
 
 struct WaitRealtime {
+    explicit WaitRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
