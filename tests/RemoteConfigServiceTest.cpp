@@ -306,7 +306,7 @@ public:
     int Requests() const { return requests_; }
     std::string Request(int i) {
         std::lock_guard<std::mutex> lock(mutex_);
-        return i < static_cast<int>(heads_.size()) ? heads_[i] : std::string();
+        return i < static_cast<int>(heads_.size()) ? heads_[static_cast<size_t>(i)] : std::string();
     }
 
 private:

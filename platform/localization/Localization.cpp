@@ -24,6 +24,8 @@ struct Language {
 // Index 0 is the fallback language.
 constexpr Language kLanguages[] = {{"English", "en"}, {"Vietnamese", "vi"}};
 constexpr int kLanguageCount = static_cast<int>(std::size(kLanguages));
+// Language and column numbers are checked non-negative before they index.
+constexpr size_t Index(int i) { return static_cast<size_t>(i); }
 
 Localization* gCurrent = nullptr;
 
@@ -157,14 +159,14 @@ void Localization::LoadTerms() {
                 const std::string name = Lower(Trim(fields[c]));
                 if (name == "term" && termColumn < 0) termColumn = static_cast<int>(c);
                 for (int l = 0; l < kLanguageCount; ++l)
-                    if (name == kLanguages[l].code && languageColumn[l] < 0) languageColumn[l] = static_cast<int>(c);
+                    if (name == kLanguages[l].code && languageColumn[Index(l)] < 0) languageColumn[Index(l)] = static_cast<int>(c);
             }
             if (termColumn < 0) {
                 log_("localization: " + where + "header has no \"term\" column, table ignored");
                 return;
             }
             for (int l = 0; l < kLanguageCount; ++l)
-                if (languageColumn[l] >= 0) hasColumn_[l] = true;
+                if (languageColumn[Index(l)] >= 0) hasColumn_[Index(l)] = true;
             continue;
         }
         if (fields.size() != headerFields) {
@@ -172,14 +174,14 @@ void Localization::LoadTerms() {
                  std::to_string(fields.size()) + ", row skipped");
             continue;
         }
-        const std::string term(Trim(fields[termColumn]));
+        const std::string term(Trim(fields[Index(termColumn)]));
         if (term.empty()) {
             log_("localization: " + where + "empty term name, row skipped");
             continue;
         }
         std::vector<std::string> texts(kLanguageCount);
         for (int l = 0; l < kLanguageCount; ++l)
-            if (languageColumn[l] >= 0) texts[l] = std::move(fields[languageColumn[l]]);
+            if (languageColumn[Index(l)] >= 0) texts[Index(l)] = std::move(fields[Index(languageColumn[Index(l)])]);
         if (!terms_.emplace(term, std::move(texts)).second)
             log_("localization: " + where + "duplicate term \"" + term + "\", first row kept");
     }
@@ -198,7 +200,7 @@ int Localization::FindLanguage(const std::string& nameOrCode) const {
 
 bool Localization::HasLanguage(const std::string& nameOrCode) const {
     const int l = FindLanguage(nameOrCode);
-    return l >= 0 && hasColumn_[l];
+    return l >= 0 && hasColumn_[Index(l)];
 }
 
 void Localization::LoadState() {
@@ -208,7 +210,7 @@ void Localization::LoadState() {
     in.read(buf, sizeof buf - 1);
     const std::string saved(Trim(std::string_view(buf, static_cast<size_t>(in.gcount()))));
     const int l = FindLanguage(saved);
-    if (l < 0 || !hasColumn_[l]) {
+    if (l < 0 || !hasColumn_[Index(l)]) {
         log_("localization: saved language \"" + saved + "\" is not available, using English");
         return;
     }
@@ -241,7 +243,7 @@ void Localization::SaveState() {
 
 bool Localization::SetLanguage(const std::string& nameOrCode) {
     const int l = FindLanguage(nameOrCode);
-    if (l < 0 || !hasColumn_[l]) return false;
+    if (l < 0 || !hasColumn_[Index(l)]) return false;
     const bool changed = l != current_;
     current_ = l;
     SaveState();
@@ -263,7 +265,7 @@ const std::string& Localization::CurrentCode() const {
 
 std::string Localization::GetTerm(const std::string& term) const {
     const auto it = terms_.find(term);
-    if (it != terms_.end() && !it->second[current_].empty()) return it->second[current_];
+    if (it != terms_.end() && !it->second[Index(current_)].empty()) return it->second[Index(current_)];
     if (reported_.insert(CurrentCode() + '\n' + term).second)
         log_("localization: missing term \"" + term + "\" for " + CurrentCode());
     return {};
