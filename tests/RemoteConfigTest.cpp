@@ -7,7 +7,7 @@
 #include "retention/ChangeGameFromRemoteConfig.hpp"
 #include "retention/RemoteConfig.hpp"
 #include "retention/UnlockFeature.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/SafeMath.hpp"
 #include "core/UpgradeControl.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {

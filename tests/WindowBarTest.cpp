@@ -2,7 +2,7 @@
 #include "retention/LevelUpUnlocks.hpp"
 #include "retention/PanelControl.hpp"
 #include "retention/RemoteConfig.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
