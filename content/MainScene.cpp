@@ -108,7 +108,7 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
 }
 }  // namespace
 
-void BuildMainScene(Engine& engine, const GameContent& content) {
+RunLoopScene BuildRunLoop(Engine& engine, const GameContent& content, bool withRunner) {
     // World: the room with its machine and cats.
     SceneObject* room = engine.CreateRoot("Room");
     Image* background = AddImage(room, "Background", {0, 0, 720, 1280}, Color(0, 0, 0, 0));
@@ -117,8 +117,8 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     SceneObject* treadmillObj = room->AddChild("Treadmill", {100, 790, 520, 220});
     auto* treadmill = treadmillObj->AddComponent<TreadmillView>();
     SceneObject* cats = room->AddChild("Characters", {0, 0, 720, 1280});
-    Character* blossom = AddCat(cats, "Blossom", 0, {235, 712, 250, 210});
-    Character* harle = AddCat(cats, "Harle", 1, {235, 712, 250, 210});
+    Character* blossom = withRunner ? AddCat(cats, "Blossom", 0, {235, 712, 250, 210}) : nullptr;
+    Character* harle = withRunner ? AddCat(cats, "Harle", 1, {235, 712, 250, 210}) : nullptr;
 
     // Interface.
     SceneObject* canvas = engine.CreateRoot("Canvas");
@@ -172,17 +172,20 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     SceneObject* gmObj = managers->AddChild("GameMaster");
     auto* gm = gmObj->AddComponent<GameMaster>();
     auto* buffs = managers->AddChild("BuffControl")->AddComponent<BuffControl>();
-    auto* player = managers->AddChild("Player")->AddComponent<PlayerController>();
-    player->taptaptap = hint;
-    player->character = {blossom, harle};
-    player->holdLength = 1.0f;        // one tap keeps the cat accelerating for half a second
-    player->animAcceleration = 2.5f;
-    player->movementSpeed = 1.0f;
-    auto* link = managers->AddChild("TreadmillLink")->AddComponent<TreadmillLink>();
-    link->player = player;
-    link->treadmill = treadmill;
+    PlayerController* player = nullptr;
+    if (withRunner) {
+        player = managers->AddChild("Player")->AddComponent<PlayerController>();
+        player->taptaptap = hint;
+        player->character = {blossom, harle};
+        player->holdLength = 1.0f;        // one tap keeps the cat accelerating for half a second
+        player->animAcceleration = 2.5f;
+        player->movementSpeed = 1.0f;
+        auto* link = managers->AddChild("TreadmillLink")->AddComponent<TreadmillLink>();
+        link->player = player;
+        link->treadmill = treadmill;
 
-    tapButton->Bind(player, "AddSpeed");
+        tapButton->Bind(player, "AddSpeed");
+    }
 
     gm->currentRunnningMachine = &content.runningMachine;
     gm->player = player;
@@ -198,9 +201,13 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     gm->tapScreen = tapObj;
     gm->backgroundSet = content.backgrounds;
     gm->backgroundRoom = background;
+    return {canvas, managers, tapObj, hint, gm, buffs, player, {blossom, harle}, goldIcon, diamondIcon, expIcon};
+}
 
-    BuildHub(engine, canvas, managers, {goldIcon, diamondIcon, expIcon}, gm);
-    BuildRemoteAndBars(canvas, managers, content, gm, buffs);
+void BuildMainScene(Engine& engine, const GameContent& content) {
+    const RunLoopScene s = BuildRunLoop(engine, content, true);
+    BuildHub(engine, s.canvas, s.managers, {s.goldIcon, s.diamondIcon, s.expIcon}, s.gm);
+    BuildRemoteAndBars(s.canvas, s.managers, content, s.gm, s.buffs);
 }
 
 }  // namespace zt

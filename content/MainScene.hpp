@@ -4,6 +4,29 @@
 
 namespace zt {
 
+class BuffControl;
+class Character;
+class GameMaster;
+class PlayerController;
+
+struct RunLoopScene {
+    SceneObject* canvas;
+    SceneObject* managers;
+    SceneObject* tapScreen;
+    SceneObject* hint;
+    GameMaster* gm;
+    BuffControl* buffs;
+    PlayerController* player;  // with the cats, null without the runner
+    Character* cats[2];
+    SceneObject* goldIcon;
+    SceneObject* diamondIcon;
+    SceneObject* expIcon;
+};
+// The run loop alone: the room, the treadmill, the cats and the runner, the tap area, the
+// top bar and the game master with the buffs. Without the runner the distance is left to
+// the caller (tests feed laps exactly). Call inside Engine::LoadScene or Engine::Build.
+RunLoopScene BuildRunLoop(Engine& engine, const GameContent& content, bool withRunner);
+
 // Builds the room, the runner and the top bar. Call inside Engine::LoadScene.
 void BuildMainScene(Engine& engine, const GameContent& content);
 

@@ -1,13 +1,16 @@
 #pragma once
-// A small room on a memory store: the game master with the top-bar labels, the tap area,
-// the buffs, the analytics sender, three backgrounds and a runner with two cats. No art,
-// no window. Log lines are kept for the tests to read.
+// The game's run loop on a memory store, built by the game's own builder: the room, the
+// game master with the top-bar labels, the tap area, the buffs, the analytics sender, three
+// backgrounds and a runner with two cats. No hub, window or remote parameters: tests add
+// the ones they drive. Log lines are kept for the tests to read.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "collection/Character.hpp"
+#include "content/GameContent.hpp"
+#include "content/MainScene.hpp"
 #include "core/AnalysticsControl.hpp"
 #include "core/BuffControl.hpp"
 #include "core/GameMaster.hpp"
@@ -32,7 +35,7 @@ protected:
     static constexpr float kStep = 1.0f / 60.0f;
     Engine engine{7};
     MemoryPrefStore store;
-    RunningMachine machine;
+    GameContent content;
     GameMaster* gm = nullptr;
     PlayerController* player = nullptr;
     BuffControl* buffs = nullptr;
@@ -52,47 +55,19 @@ protected:
     // withRunner=false leaves the distance to the test, so laps can be fed exactly.
     template <typename F>
     void BuildRoom(F extra, bool withRunner = true) {
-        machine.runningData = {{"A", 50, 10, 20}, {"B", 60, 14, 26}, {"C", 75, 20, 34}};
+        content.runningMachine.runningData = {{"A", 50, 10, 20}, {"B", 60, 14, 26}, {"C", 75, 20, 34}};
+        content.backgrounds = {"Background 1", "Background 2", "Background 3"};
         engine.Build([&] {
-            canvas = engine.CreateRoot("Canvas");
-            auto text = [&](const char* name) { return canvas->AddChild(name)->AddComponent<Text>(); };
-            tapScreen = canvas->AddChild("TapScreen", {0, 0, 720, 1280});
-            tapScreen->AddComponent<Button>()->actOnPress = true;
-            hint = canvas->AddChild("TapHint");
-            hint->SetActive(false);
-            SceneObject* crit = canvas->AddChild("CritText");
-            crit->SetActive(false);
-            gm = engine.CreateRoot("GameMaster")->AddComponent<GameMaster>();
-            buffs = engine.CreateRoot("Buffs")->AddComponent<BuffControl>();
-            gm->analystics = engine.CreateRoot("Analytics")->AddComponent<AnalysticsControl>();
-            gm->currentRunnningMachine = &machine;
-            gm->buffControl = buffs;
-            gm->meterText = text("MeterText");
-            gm->goldText = text("GoldText");
-            gm->diamondText = text("DiamondText");
-            gm->levelText = text("LevelText");
-            gm->expFill = canvas->AddChild("ExpFill")->AddComponent<Image>();
-            gm->addGoldText = text("AddGoldText");
-            gm->addExpText = text("AddExpText");
-            gm->critText = crit;
-            gm->tapScreen = tapScreen;
-            gm->backgroundSet = {"Background 1", "Background 2", "Background 3"};
-            gm->backgroundRoom = engine.CreateRoot("Room")->AddComponent<Image>();
-            if (withRunner) {
-                player = engine.CreateRoot("Player")->AddComponent<PlayerController>();
-                player->taptaptap = hint;
-                for (int i = 0; i < 2; ++i) {
-                    SceneObject* o = engine.CreateRoot(i == 0 ? "Blossom" : "Harle");
-                    cats[i] = o->AddComponent<Character>();
-                    auto* anim = o->AddComponent<Animator>();
-                    for (const char* s : {"Idle1", "Walk", "Jump"}) anim->AddState(s);
-                    cats[i]->myAnimator = anim;
-                    cats[i]->skeletonGraphic = o->AddComponent<SkeletonAnimation>();
-                    player->character.push_back(cats[i]);
-                }
-                gm->player = player;
-                tapScreen->GetComponent<Button>()->Bind(player, "AddSpeed");
-            }
+            const RunLoopScene s = BuildRunLoop(engine, content, withRunner);
+            canvas = s.canvas;
+            tapScreen = s.tapScreen;
+            hint = s.hint;
+            gm = s.gm;
+            buffs = s.buffs;
+            player = s.player;
+            cats[0] = s.cats[0];
+            cats[1] = s.cats[1];
+            gm->analystics = s.managers->AddChild("AnalysticsControl")->AddComponent<AnalysticsControl>();
             extra();
         });
     }
