@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
         o.nowTicks = now;
         return o;
     });
+    zt::HeadlessDriver::CatchStopSignals();
     std::string error;
     if (!driver.Start(&error)) {
         std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
