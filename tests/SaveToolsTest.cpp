@@ -84,6 +84,7 @@ TEST(SaveTools, ADamagedSaveIsLeftAsItIsAndItsNewestBackupRestoresIt) {
 TEST(SaveTools, BackupsKeepTheLastFiveLaunchesAndOnePerDayForAWeek) {
     test::TempFolder dir("zt-backup");
     const SaveBackups backups(dir.Path());
+    fs::create_directories(backups.Folder());
     const std::vector<std::string> stamps = {
         "20240110-090000", "20240110-080000", "20240110-070000", "20240109-230000", "20240109-220000",
         "20240109-210000",                     // a sixth launch, but not the newest of its day: goes

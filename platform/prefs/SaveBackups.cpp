@@ -92,7 +92,10 @@ std::vector<SaveBackup> SaveBackups::List() const {
 }
 
 std::string SaveBackups::NextPath(const std::string& stamp, std::string* error) const {
-    if (!EnsureFolder(folder_, error)) return {};
+    if (stamp.size() != 15) {
+        if (error) *error = "no time stamp for the backup's name";
+        return {};
+    }
     std::string path = folder_ + "/" + kPrefix + stamp + kSuffix;
     for (int n = 2; fs::exists(path); ++n) path = folder_ + "/" + kPrefix + stamp + "-" + std::to_string(n) + kSuffix;
     return path;

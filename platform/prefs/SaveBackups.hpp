@@ -23,8 +23,9 @@ public:
 
     // Newest first. Files of other names in the folder are not ours and are left alone.
     std::vector<SaveBackup> List() const;
-    // Where this launch's copy goes: unused, in a folder that exists (empty on failure,
-    // with the reason in *error). `stamp` is "YYYYMMDD-HHMMSS".
+    // Where this launch's copy goes: a name not yet used (empty on failure, with the
+    // reason in *error). The folder is made when the copy is written. `stamp` is
+    // "YYYYMMDD-HHMMSS".
     std::string NextPath(const std::string& stamp, std::string* error) const;
     // Removes the copies the rolling rule no longer keeps, `today` being "YYYYMMDD".
     void Prune(const std::string& today) const;

@@ -621,8 +621,11 @@ void SqlitePrefStore::RunBackup() {
     const std::string part = to + ".part";
     std::string message;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(ToUri(part, nullptr).c_str(), &raw,
+    int rc = SQLITE_CANTOPEN;
+    if (const std::string folder = FolderOf(to); folder.empty() || EnsureFolder(folder, &message)) {
+        rc = sqlite3_open_v2(ToUri(part, nullptr).c_str(), &raw,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    }
     DbHandle dest(raw);
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(dest.get(), "main", db_, "main");
@@ -635,7 +638,7 @@ void SqlitePrefStore::RunBackup() {
         // The copy is a closed file of its own: no log beside it.
         if (rc == SQLITE_OK) Exec(dest.get(), "PRAGMA journal_mode=DELETE", &rc);
     }
-    if (rc != SQLITE_OK) message = Reason(rc, dest.get());
+    if (rc != SQLITE_OK && message.empty()) message = Reason(rc, dest.get());
     dest.reset();
     if (rc == SQLITE_OK && std::rename(part.c_str(), to.c_str()) != 0) {
         rc = SQLITE_IOERR;
