@@ -18,6 +18,7 @@
 #include "retention/ButtonWindowSetControl.hpp"
 #include "tests/support/DriverFixture.hpp"
 #include "tests/support/FitCheck.hpp"
+#include "tests/support/HeadlessGame.hpp"
 #include "tests/support/LayoutFixture.hpp"
 
 namespace zt {
@@ -41,18 +42,7 @@ protected:
 // The widest values a long-time player sees: gold in the compact format, many diamonds, a
 // two-digit level.
 std::unique_ptr<Game> RichPlayer(const std::string& dir) {
-    auto store = std::make_unique<MemoryPrefStore>();
-    store->SetInt("GoldCoin", 123456000);
-    store->SetInt("Diamond", 987654);
-    store->SetInt("Level", 98);
-    GameOptions o;
-    o.dataDir = dir;
-    o.headless = true;
-    o.store = std::move(store);
-    std::string err;
-    auto game = Game::Create(std::move(o), &err);
-    EXPECT_TRUE(game) << err;
-    return game;
+    return test::StartHeadlessGame(dir, {{"GoldCoin", 123456000}, {"Diamond", 987654}, {"Level", 98}});
 }
 
 TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
