@@ -1,6 +1,7 @@
 #include "platform/prefs/SqlitePrefStore.hpp"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -627,6 +628,9 @@ void SqlitePrefStore::RunBackup() {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     }
     DbHandle dest(raw);
+    // The copy is written without waiting for the disk: the game's first commits wait
+    // behind it. It is flushed off this thread, before it gets its real name.
+    if (rc == SQLITE_OK) Exec(dest.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", &rc);
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(dest.get(), "main", db_, "main");
         if (!backup) {
@@ -635,26 +639,33 @@ void SqlitePrefStore::RunBackup() {
             sqlite3_backup_step(backup, -1);
             rc = sqlite3_backup_finish(backup);
         }
-        // The copy is a closed file of its own: no log beside it.
+        // A closed file of its own: no log beside it when it is opened later.
         if (rc == SQLITE_OK) Exec(dest.get(), "PRAGMA journal_mode=DELETE", &rc);
     }
     if (rc != SQLITE_OK && message.empty()) message = Reason(rc, dest.get());
     dest.reset();
-    if (rc == SQLITE_OK && std::rename(part.c_str(), to.c_str()) != 0) {
-        rc = SQLITE_IOERR;
-        message = std::strerror(errno);
-    }
-    if (rc != SQLITE_OK) {
-        std::remove(part.c_str());
-        message = "The start-up backup " + to + " could not be written: " + message + ".";
-    } else {
-        message = "Backed up the save to " + to;
-    }
-    {
+    auto finish = [this, to, part, ok = rc == SQLITE_OK, message]() mutable {
+        if (ok) {
+            const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC);
+            ok = fd >= 0 && ::fsync(fd) == 0;
+            if (!ok) message = std::strerror(errno);
+            if (fd >= 0) ::close(fd);
+        }
+        if (ok && std::rename(part.c_str(), to.c_str()) != 0) {
+            ok = false;
+            message = std::strerror(errno);
+        }
+        if (!ok) {
+            std::remove(part.c_str());
+            message = "The start-up backup " + to + " could not be written: " + message + ".";
+        } else {
+            message = "Backed up the save to " + to;
+        }
+        if (options_.onBackup) options_.onBackup(ok, message);
         std::lock_guard lock(mutex_);
         backupDone_ = true;
-    }
-    if (options_.onBackup) options_.onBackup(rc == SQLITE_OK, message);
+    };
+    backupFinisher_ = std::thread(std::move(finish));
 }
 
 void SqlitePrefStore::WriterLoop() {
@@ -723,6 +734,7 @@ void SqlitePrefStore::WriterLoop() {
     }
 
     MaybeCheckpoint(true);
+    if (backupFinisher_.joinable()) backupFinisher_.join();
     sqlite3_finalize(insert_);
     insert_ = nullptr;
     // Closing the last connection checkpoints what is left and removes the log.

@@ -162,6 +162,7 @@ private:
     int walFrames_ = 0;
     int commitsSinceCheckpoint_ = 0;
 
+    std::thread backupFinisher_;  // flushes and names the start-up backup
     std::thread writer_;
 };
 
