@@ -559,7 +559,7 @@ bool Engine::Press(Button& button) {
         button.gameObject().IsDestroyed())
         return false;
     for (const SceneObject* o = &button.gameObject(); o; o = o->Parent()) {
-        const CanvasGroup* g = o->GetComponent<CanvasGroup>();
+        const CanvasGroup* g = GroupOf(*o);
         if (g && (!g->interactable || !g->blocksRaycasts)) return false;
     }
     // A driven press lands where a finger would: the middle of the button.
@@ -572,7 +572,7 @@ bool Engine::Press(Button& button) {
 void Engine::CollectHits(const SceneObject& o, Vec2 p, bool interactable,
                          std::vector<std::pair<const SceneObject*, bool>>& hits) const {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>()) {
+    if (const CanvasGroup* g = GroupOf(o)) {
         if (!g->blocksRaycasts) return;
         if (!g->interactable) interactable = false;
     }
@@ -600,9 +600,17 @@ Button* Engine::HitTest(Vec2 p) const {
     return nullptr;
 }
 
+const CanvasGroup* Engine::GroupOf(const SceneObject& o) {
+    // Every object is asked every drawn frame; only components added since the last ask are cast.
+    for (; !o.canvasGroup_ && o.canvasGroupScanned_ < o.components_.size(); ++o.canvasGroupScanned_)
+        if (dynamic_cast<CanvasGroup*>(o.components_[o.canvasGroupScanned_].get()))
+            o.canvasGroup_ = o.components_[o.canvasGroupScanned_].get();
+    return static_cast<const CanvasGroup*>(o.canvasGroup_);
+}
+
 void Engine::DrawObject(const SceneObject& o, DrawList& out, float alpha) const {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>()) alpha *= g->alpha;
+    if (const CanvasGroup* g = GroupOf(o)) alpha *= g->alpha;
     if (alpha <= 0.001f) return;
     const RectF rect = o.WorldRect();
     for (const auto& c : o.Components())

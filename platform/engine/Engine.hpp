@@ -24,6 +24,7 @@
 namespace zt {
 
 class Button;
+class CanvasGroup;
 
 class Engine {
 public:
@@ -215,6 +216,7 @@ private:
     void ResumeEntry(RoutineEntry& e);
     static RoutinePromiseBase* Leaf(RoutinePromiseBase* root);
     void DestroyObjectNow(SceneObject* o);
+    static const CanvasGroup* GroupOf(const SceneObject& o);
     void DrawObject(const SceneObject& o, DrawList& out, float alpha) const;
     void CollectHits(const SceneObject& o, Vec2 p, bool interactable, std::vector<std::pair<const SceneObject*, bool>>& hits) const;
 

@@ -82,6 +82,9 @@ private:
     SceneObject* parent_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    // The first CanvasGroup, found once: components are only ever added, so it stays first.
+    mutable Component* canvasGroup_ = nullptr;
+    mutable size_t canvasGroupScanned_ = 0;  // components looked at so far
     bool destroyPending_ = false;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
