@@ -150,7 +150,7 @@ TEST_F(FileAnalyticsTest, TenThousandEventsReachTheFileInOrder) {
     ASSERT_EQ(lines.size(), static_cast<size_t>(kCount + 1));
     MiniJson json;
     for (int i = 0; i < kCount; ++i) {
-        ASSERT_TRUE(json.Parse(lines[i])) << lines[i];
+        ASSERT_TRUE(json.Parse(lines[static_cast<size_t>(i)])) << lines[static_cast<size_t>(i)];
         ASSERT_EQ(json.values["event"], "Event_" + std::to_string(i));
         ASSERT_EQ(json.values.count("params"), 0u);
     }
@@ -163,6 +163,12 @@ TEST_F(FileAnalyticsTest, TenThousandEventsReachTheFileInOrder) {
     EXPECT_TRUE(log_.empty());
 }
 
+// GCC 12 at -O3 reports a -Wrestrict false positive inside std::string concatenation
+// (GCC bug 105329); nothing here overlaps.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 TEST_F(FileAnalyticsTest, EventsFromSeveralThreadsAreAllWritten) {
     constexpr int kThreads = 4, kEach = 2'000;
     {
@@ -181,11 +187,14 @@ TEST_F(FileAnalyticsTest, EventsFromSeveralThreadsAreAllWritten) {
         ASSERT_TRUE(json.Parse(line)) << line;
         const std::string& name = json.values["event"];
         const int t = name[1] - '0';
-        ASSERT_EQ(name, "T" + std::to_string(t) + "_" + std::to_string(next[t])) << line;
-        ++next[t];
+        ASSERT_EQ(name, "T" + std::to_string(t) + "_" + std::to_string(next[static_cast<size_t>(t)])) << line;
+        ++next[static_cast<size_t>(t)];
     }
     EXPECT_EQ(next, std::vector<int>(kThreads, kEach));
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST_F(FileAnalyticsTest, EscapesTextAndTypesParameters) {
     {

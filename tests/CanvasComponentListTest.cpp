@@ -5,7 +5,7 @@
 #include "core/DiamondFlying.hpp"
 #include "core/DiamondReceive.hpp"
 #include "platform/device/WallClock.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {

@@ -16,9 +16,9 @@
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "retention/ButtonWindowSetControl.hpp"
-#include "tests/DriverFixture.hpp"
-#include "tests/FitCheck.hpp"
-#include "tests/LayoutFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
+#include "tests/support/FitCheck.hpp"
+#include "tests/support/LayoutFixture.hpp"
 
 namespace zt {
 namespace {
@@ -57,7 +57,7 @@ std::unique_ptr<Game> RichPlayer(const std::string& dir) {
 
 TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
     test::TempFolder dir("zt-fit");
-    auto game = RichPlayer(dir.path);
+    auto game = RichPlayer(dir.Path());
     ASSERT_TRUE(game);
     game->Step();
     Engine& e = game->engine();
@@ -107,7 +107,7 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
 
 TEST_F(FitCheckTest, TheLevelUpPopUpDrawsBeneathAnOpenWindow) {
     test::TempFolder dir("zt-fit");
-    auto game = RichPlayer(dir.path);
+    auto game = RichPlayer(dir.Path());
     ASSERT_TRUE(game);
     game->Step();
     Engine& e = game->engine();
@@ -137,10 +137,10 @@ TEST_F(FitCheckTest, TheLevelUpPopUpDrawsBeneathAnOpenWindow) {
 TEST_F(FitCheckTest, FailsOnATermTooLongForItsBox) {
     test::TempFolder dir("zt-fit");
     {
-        std::ofstream terms(dir.path + "/terms.csv", std::ios::binary);
+        std::ofstream terms(dir.Path() + "/terms.csv", std::ios::binary);
         terms << "term,en,vi\nShort,OK,Được\nTooLong,This label is far too long for its little box,Dài\n";
     }
-    Localization loc(dir.path + "/terms.csv", dir.path + "/language.txt");
+    Localization loc(dir.Path() + "/terms.csv", dir.Path() + "/language.txt");
     LayoutSet set;
     std::string err;
     std::ifstream in(DefaultContentDir() + "/layouts/styles.json");

@@ -15,7 +15,7 @@
 #include "app/lib/Game.hpp"
 #include "app/lib/HeadlessDriver.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
-#include "tests/DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
 
 namespace zt {
 namespace {
@@ -43,7 +43,7 @@ TEST(GameQuitTest, AFetchAnsweredAfterQuitIsDropped) {
 
     test::TempFolder dir("zt-quit");
     GameOptions options;
-    options.dataDir = dir.path;
+    options.dataDir = dir.Path();
     options.headless = true;
     options.store = std::make_unique<MemoryPrefStore>();
     std::string error;
@@ -74,7 +74,7 @@ TEST(GameQuitTest, HeadlessExitCodeSaysWhetherTheSaveWasWritten) {
     const auto run = [&](bool storeFails, const std::string& script) {
         HeadlessDriver driver([&] {
             GameOptions o;
-            o.dataDir = dir.path;
+            o.dataDir = dir.Path();
             o.headless = true;
             o.nowTicks = ParseLocalDateTime("2026-12-22T10:00:00");
             if (storeFails) o.store = std::make_unique<FailingStore>();

@@ -24,8 +24,8 @@
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/remote_config/HttpRemoteConfigService.hpp"
 #include "platform/remote_config/RemoteConfigService.hpp"
-#include "tests/DriverFixture.hpp"
-#include "tests/TestCertificate.hpp"
+#include "tests/support/DriverFixture.hpp"
+#include "tests/support/TestCertificate.hpp"
 
 namespace zt {
 namespace {
@@ -97,7 +97,7 @@ std::unique_ptr<Game> StartGame(const test::TempFolder& dir, const std::string& 
         ::setenv("ZOOMTAIL_REMOTE_CONFIG_CA_FILE", caFile.c_str(), 1);
     }
     GameOptions options;
-    options.dataDir = dir.path;
+    options.dataDir = dir.Path();
     options.headless = true;
     options.store = std::make_unique<MemoryPrefStore>();
     std::string error;
@@ -125,10 +125,10 @@ LastFetchStatus RunUntilFetched(Game& game) {
 
 TEST(RemoteConfigHttpsTest, ASelfSignedServerIsTrustedOnlyThroughTheCaFileSetting) {
     test::TempFolder dir("zt-https");
-    ASSERT_FALSE(dir.path.empty());
+    ASSERT_FALSE(dir.Path().empty());
     test::TestCertificate cert;
     ASSERT_TRUE(cert.Ok());
-    const std::string caFile = dir.path + "/test-ca.pem";
+    const std::string caFile = dir.Path() + "/test-ca.pem";
     ASSERT_TRUE(cert.WriteCertificatePem(caFile));
     HttpsParameterServer server(cert, R"({"UnlockFeatureFlow": 2})");
     ASSERT_TRUE(server.Ok());

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
 #include "app/lib/Game.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Engine.hpp"
@@ -63,9 +63,9 @@ void Collect(SceneObject& o, Finding& out) {
 
 TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
     test::TempFolder dir("zt-scene-check");
-    ASSERT_FALSE(dir.path.empty());
+    ASSERT_FALSE(dir.Path().empty());
     GameOptions options;
-    options.dataDir = dir.path;
+    options.dataDir = dir.Path();
     options.headless = true;
     options.store = std::make_unique<MemoryPrefStore>();
     std::string error;

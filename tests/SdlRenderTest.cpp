@@ -29,16 +29,25 @@ bool Near(Color a, Color b, int tol = 3) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
+// GCC 12 at -O3 reports a -Wrestrict false positive inside std::string concatenation
+// (GCC bug 105329); nothing here overlaps.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string Str(Color c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
            std::to_string(c.a) + ")";
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
     int count = 0;
-    float CenterX() const { return (minX + maxX) * 0.5f; }
-    float CenterY() const { return (minY + maxY) * 0.5f; }
+    float CenterX() const { return static_cast<float>(minX + maxX) * 0.5f; }
+    float CenterY() const { return static_cast<float>(minY + maxY) * 0.5f; }
     int Height() const { return count ? maxY - minY + 1 : 0; }
 };
 
@@ -348,7 +357,7 @@ TEST(SdlRendererCacheTest, UnchangedLabelsAreNotRenderedAgain) {
         auto frame = [&](int first, int count, Color c) {
             DrawList l;
             for (int i = first; i < first + count; ++i)
-                l.Text({0, 40.0f * i, 720, 40}, "label " + std::to_string(i), 24, c);
+                l.Text({0, 40.0f * static_cast<float>(i), 720, 40}, "label " + std::to_string(i), 24, c);
             EXPECT_TRUE(painter.Draw(l)) << painter.LastError();
         };
         const Color white(255, 255, 255);

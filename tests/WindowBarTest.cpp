@@ -2,8 +2,8 @@
 #include "core/GameEvents.hpp"
 #include "retention/PanelControl.hpp"
 #include "retention/RemoteConfig.hpp"
-#include "tests/LayoutFixture.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/LayoutFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
