@@ -43,12 +43,6 @@ private:
 };
 
 // About as many keys as a player's save holds after a while.
-// GCC 12 at -O3 reports a -Wrestrict false positive inside std::string concatenation
-// (GCC bug 105329); nothing here overlaps.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 std::map<std::string, std::string> SampleSave() {
     std::map<std::string, std::string> keys;
     const char* names[] = {"GoldCoin",     "Diamond",          "Experience",      "Level",
@@ -59,9 +53,6 @@ std::map<std::string, std::string> SampleSave() {
     for (int i = 0; keys.size() < 60; ++i) keys["Item" + std::to_string(i) + "UpgradeLevel"] = "3";
     return keys;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 // Without its folder a benchmark would write next to the root: it is skipped instead.
 bool HaveDir(benchmark::State& state, const BenchDir& dir) {

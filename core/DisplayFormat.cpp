@@ -8,12 +8,6 @@
 
 namespace zt {
 
-// GCC 12 at -O3 reports a -Wrestrict false positive inside std::string concatenation
-// (GCC bug 105329); nothing here overlaps.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 std::string FromNumberToMore(long long number) {
     constexpr long long kThousand = 1'000;
     constexpr long long kMillion = 1'000'000;
@@ -31,9 +25,6 @@ std::string FromNumberToMore(long long number) {
     if (rest >= kMillion) text += " " + std::to_string(rest / kMillion) + "m";
     return text;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 std::string FromMeterToMore(long long meter) {
     if (meter < 1'000) return std::to_string(meter) + "m";

@@ -143,12 +143,6 @@ LapPaid GameMaster::RewardWithMultipliers(int _rewardGold, int _rewardExp) {
 
 void GameMaster::RewardFixed(int _rewardGold, int _rewardExp) { PayReward(_rewardGold, _rewardExp); }
 
-// GCC 12 at -O3 reports a -Wrestrict false positive inside std::string concatenation
-// (GCC bug 105329); nothing here overlaps.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 void GameMaster::PayReward(int gold, int expGain) {
     PrefStore& p = Prefs();
     goldCoin = SatAdd(p.Get(keys::GoldCoin), gold);
@@ -168,9 +162,6 @@ void GameMaster::PayReward(int gold, int expGain) {
     if (exp >= ExpNeedToLevelUp(level)) LevelUp();
     UpdateDataUI();
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 void GameMaster::Reward(int _rewardDiamond) {
     PrefStore& p = Prefs();

@@ -163,12 +163,6 @@ TEST_F(FileAnalyticsTest, TenThousandEventsReachTheFileInOrder) {
     EXPECT_TRUE(log_.empty());
 }
 
-// GCC 12 at -O3 reports a -Wrestrict false positive inside std::string concatenation
-// (GCC bug 105329); nothing here overlaps.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 TEST_F(FileAnalyticsTest, EventsFromSeveralThreadsAreAllWritten) {
     constexpr int kThreads = 4, kEach = 2'000;
     {
@@ -192,9 +186,6 @@ TEST_F(FileAnalyticsTest, EventsFromSeveralThreadsAreAllWritten) {
     }
     EXPECT_EQ(next, std::vector<int>(kThreads, kEach));
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 TEST_F(FileAnalyticsTest, EscapesTextAndTypesParameters) {
     {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/DriverFixture.hpp"
+#include "tests/support/HeadlessGame.hpp"
 #include "app/lib/Game.hpp"
 #include "core/GameMaster.hpp"
 #include "platform/engine/Engine.hpp"
@@ -177,18 +178,7 @@ TEST(EngineFind, LabelsReachTheLocalizationOfTheirOwnEngine) {
 // Two whole games in one process, each with its own store: each game master reads its own.
 TEST(EngineFind, TwoGamesEachSeeTheirOwnGameMasterAndStore) {
     test::TempFolder dirOne("zt-find-one"), dirTwo("zt-find-two");
-    auto start = [](const std::string& dir, int gold) {
-        auto store = std::make_unique<MemoryPrefStore>();
-        store->SetInt("GoldCoin", gold);
-        GameOptions o;
-        o.dataDir = dir;
-        o.headless = true;
-        o.store = std::move(store);
-        std::string error;
-        auto game = Game::Create(std::move(o), &error);
-        EXPECT_TRUE(game) << error;
-        return game;
-    };
+    auto start = [](const std::string& dir, int gold) { return test::StartHeadlessGame(dir, {{"GoldCoin", gold}}); };
     auto one = start(dirOne.Path(), 111);
     auto two = start(dirTwo.Path(), 222);
     ASSERT_TRUE(one && two);

@@ -18,41 +18,22 @@
 #include "retention/ButtonWindowSetControl.hpp"
 #include "tests/support/DriverFixture.hpp"
 #include "tests/support/FitCheck.hpp"
+#include "tests/support/HeadlessGame.hpp"
 #include "tests/support/LayoutFixture.hpp"
+#include "tests/support/OffscreenFixture.hpp"
 
 namespace zt {
 namespace {
 
-class FitCheckTest : public ::testing::Test {
+class FitCheckTest : public test::OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    void SetUp() override {
-        std::string err;
-        off_ = OffscreenRenderer::Create(&err);
-        ASSERT_TRUE(off_) << err;
-    }
     std::vector<std::string> Check(const SceneObject& root) { return test::CheckFit(root, off_->Painter()); }
-    std::unique_ptr<OffscreenRenderer> off_;
 };
 
 // The widest values a long-time player sees: gold in the compact format, many diamonds, a
 // two-digit level.
 std::unique_ptr<Game> RichPlayer(const std::string& dir) {
-    auto store = std::make_unique<MemoryPrefStore>();
-    store->SetInt("GoldCoin", 123456000);
-    store->SetInt("Diamond", 987654);
-    store->SetInt("Level", 98);
-    GameOptions o;
-    o.dataDir = dir;
-    o.headless = true;
-    o.store = std::move(store);
-    std::string err;
-    auto game = Game::Create(std::move(o), &err);
-    EXPECT_TRUE(game) << err;
-    return game;
+    return test::StartHeadlessGame(dir, {{"GoldCoin", 123456000}, {"Diamond", 987654}, {"Level", 98}});
 }
 
 TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {

@@ -78,12 +78,6 @@ TEST_F(GameMasterTest, LapRowFollowsRivalStageAndStaysOnTheLastRowPastTheTable) 
     EXPECT_EQ(gm->meterText->text, "0.0 m / 75 m");
 }
 
-// GCC 12 at -O3 reports a -Wrestrict false positive inside std::string concatenation
-// (GCC bug 105329); nothing here overlaps.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 TEST_F(GameMasterTest, RewardAppliesMultipliersAndFixedRewardDoesNot) {
     BuildFed();
     struct Case {
@@ -107,9 +101,6 @@ TEST_F(GameMasterTest, RewardAppliesMultipliersAndFixedRewardDoesNot) {
     EXPECT_EQ(store.GetInt("GoldCoin", -1), 10);
     EXPECT_EQ(store.GetInt("Experience", -1), 10);
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 TEST_F(GameMasterTest, CurrencySumsSaturateInsteadOfWrapping) {
     BuildFed();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/DriverFixture.hpp"
+#include "tests/support/HeadlessGame.hpp"
 #include "app/lib/Game.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Engine.hpp"
@@ -64,13 +65,8 @@ void Collect(SceneObject& o, Finding& out) {
 TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
     test::TempFolder dir("zt-scene-check");
     ASSERT_FALSE(dir.Path().empty());
-    GameOptions options;
-    options.dataDir = dir.Path();
-    options.headless = true;
-    options.store = std::make_unique<MemoryPrefStore>();
-    std::string error;
-    auto game = Game::Create(std::move(options), &error);
-    ASSERT_TRUE(game) << error;
+    auto game = test::StartHeadlessGame(dir.Path());
+    ASSERT_TRUE(game);
     game->Step();
     Engine& engine = game->engine();
 

@@ -15,6 +15,8 @@
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
+#include "tests/support/OffscreenFixture.hpp"
+
 namespace zt {
 namespace {
 
@@ -29,19 +31,10 @@ bool Near(Color a, Color b, int tol = 3) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-// GCC 12 at -O3 reports a -Wrestrict false positive inside std::string concatenation
-// (GCC bug 105329); nothing here overlaps.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 std::string Str(Color c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
            std::to_string(c.a) + ")";
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
@@ -66,17 +59,8 @@ Ink InkIn(const OffscreenRenderer& r, SDL_Rect region, Color bg) {
     return ink;
 }
 
-class SdlRenderTest : public ::testing::Test {
+class SdlRenderTest : public test::OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    void SetUp() override {
-        std::string err;
-        off_ = OffscreenRenderer::Create(&err);
-        ASSERT_TRUE(off_) << err;
-    }
     // Draws `list` over the grey background.
     void Render(const DrawList& list) {
         off_->Painter().SetClearColor(kBg);
@@ -90,7 +74,6 @@ protected:
         Render(l);
         return InkIn(*off_, SDL_Rect{0, 0, 720, 1280}, kBg);
     }
-    std::unique_ptr<OffscreenRenderer> off_;
 };
 
 TEST_F(SdlRenderTest, ShapesFillTheirInsideAndNothingElse) {

@@ -75,12 +75,6 @@ public:
     void Note(const std::string& what) {
         journal_->push_back(what + "@" + std::to_string(engine().time().frameCount));
     }
-    // GCC 12 at -O3 reports a -Wrestrict false positive inside std::string concatenation
-    // (GCC bug 105329); nothing here overlaps.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
     Routine Frames(int n) {
         for (int i = 0; i < n; ++i) {
             Note("f" + std::to_string(i));
@@ -88,9 +82,6 @@ public:
         }
         Note("done");
     }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
     Routine GameWait(float s) {
         Note("begin");
         co_await WaitSeconds(s);
