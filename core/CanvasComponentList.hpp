@@ -96,6 +96,7 @@ public:
     }
 
 private:
+    Ref<SceneObject> openRateUs_;  // one rate-us window at a time
     // Where the pointer last went down (or the centre of the button last pressed), canvas units.
     Vec2 TouchPosition() const;
     SceneObject* SpawnAt(const Template& tmpl, Vec2 pos);

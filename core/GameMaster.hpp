@@ -126,8 +126,16 @@ private:
     void PayReward(int gold, int expGain);
     void LevelUpStep();
 
+    void ShowLap(Text& label, float meterMax);
+
     int pendingLapPayments_ = 0;
     GameEvents* events_ = nullptr;
+    mutable PrefStore* prefs_ = nullptr;
+    // What the lap label shows, so an unchanged frame formats nothing.
+    float shownMeter_ = 0;
+    int shownMax_ = -1;
+    const Text* shownOn_ = nullptr;
+    std::string lapText_;
 };
 
 }  // namespace zt

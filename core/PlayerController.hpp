@@ -11,6 +11,8 @@
 
 namespace zt {
 
+class GameMaster;
+
 class PlayerController : public Component {
     ZT_COMPONENT(PlayerController)
 public:
@@ -69,6 +71,14 @@ public:
         ZT_OP(b, Jump);
         ZT_OP(b, GetIn);
     }
+
+private:
+    // Resolved once, not looked up by name or type every frame.
+    Animator* AnimatorWithParams();
+    GameMaster* Master();
+    Animator* paramsOf_ = nullptr;
+    AnimatorParam idleTime_, blendRun_, superRun_;
+    Ref<GameMaster> master_;
 };
 
 }  // namespace zt

@@ -50,6 +50,24 @@ protected:
     }
 };
 
+TEST_F(HubTest, RateUsWhileOneIsOpenLeavesItAndAfterItClosesOpensAnother) {
+    BuildHub();
+    hub->rateUsUI = {"RateUsWindow", [](SceneObject&) {}};
+    hub->ShowRateUs();
+    SceneObject* first = canvas->Find("RateUsWindow");
+    hub->ShowRateUs();
+    hub->ShowRateUs();
+    Frames(1);
+    EXPECT_EQ(LiveChildren(*canvas, "RateUsWindow"), 1);
+    EXPECT_EQ(canvas->Find("RateUsWindow"), first);
+
+    // Closed in the same frame as the next qualifying level: a fresh one opens.
+    first->Destroy();
+    hub->ShowRateUs();
+    Frames(1);
+    EXPECT_EQ(LiveChildren(*canvas, "RateUsWindow"), 1);
+}
+
 TEST_F(HubTest, OpeningSettingsTwiceLeavesOneWindowAndClosingRemovesIt) {
     BuildHub();
     hub->OpenSetting(true);
