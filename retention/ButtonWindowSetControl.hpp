@@ -31,6 +31,8 @@ public:
 
     // Re-checks the locks after every level gained.
     void Awake() override;
+    // Locks by the row in force before the first frame draws, without waiting for a fetch.
+    void Start() override;
     void OnDestroy() override;
 
     void CheckUnlock();

@@ -57,6 +57,8 @@ public:
 private:
     void CheckRanges();
     Event<LevelReached>::Subscription secondCatGrant_;
+    bool fetchedOnce_ = false;  // a fetch reached the server this launch
+    bool offlineTold_ = false;
 };
 
 }  // namespace zt

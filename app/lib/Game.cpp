@@ -4,6 +4,7 @@
 
 #include "content/MainScene.hpp"
 #include "core/GameMaster.hpp"
+#include "platform/analytics/AnalyticsTee.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
 #include "platform/analytics/FileAnalytics.hpp"
 #include "platform/device/DesktopUrlOpener.hpp"
@@ -48,14 +49,17 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
 
     // One developer log for the engine and every service wired to it.
     auto log = std::make_shared<Logger>();
+    log->SetShowDebug(Logger::DebugFromEnvironment());
     g->audio_ = std::make_unique<NullAudioBackend>();
+    g->fileAnalytics_ = std::make_unique<FileAnalytics>(g->dataDir_ + "/analytics.jsonl", FileAnalytics::Clock{},
+                                                        Logger::InfoFn(log));
     if (options.headless) {
-        auto fake = std::make_unique<FakeAnalytics>();
-        g->fakeAnalytics_ = fake.get();
-        g->analytics_ = std::move(fake);
+        // A script reads the events back; the file keeps them, as a window's run does.
+        g->fakeAnalytics_ = std::make_unique<FakeAnalytics>();
+        g->analyticsTee_ = std::make_unique<AnalyticsTee>(*g->fakeAnalytics_, *g->fileAnalytics_);
+        g->analytics_ = g->analyticsTee_.get();
     } else {
-        g->analytics_ = std::make_unique<FileAnalytics>(g->dataDir_ + "/analytics.jsonl", FileAnalytics::Clock{},
-                                                       Logger::InfoFn(log));
+        g->analytics_ = g->fileAnalytics_.get();
     }
     g->localization_ = std::make_unique<Localization>(contentDir + "/terms.csv", g->dataDir_ + "/language.txt",
                                                       Logger::InfoFn(log));
@@ -73,7 +77,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
     e.Provide<PrefStore>(g->store_.get());
     e.Provide<WallClock>(g->clock_.get());
     e.Provide<AudioBackend>(g->audio_.get());
-    e.Provide<AnalyticsService>(g->analytics_.get());
+    e.Provide<AnalyticsService>(g->analytics_);
     e.Provide<Localization>(g->localization_.get());
     e.Provide<UrlOpener>(g->urlOpener_.get());
     e.Provide<StoreSettings>(&g->storeSettings_);
@@ -95,7 +99,13 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
         HttpRemoteConfigOptions http;
         http.url = haveUrl ? url : "";  // unset: offline, every fetch fails as with no network
         if (const char* ca = std::getenv("ZOOMTAIL_REMOTE_CONFIG_CA_FILE"); ca && *ca) http.caFile = ca;
-        http.log = [log](bool isError, const std::string& line) { isError ? log->Error(line) : log->Info(line); };
+        // The game says once that it plays offline; why each fetch failed is developer detail.
+        http.log = [log](bool isError, const std::string& line) {
+            if (line.rfind("Remote config parameter ignored", 0) == 0)
+                isError ? log->Error(line) : log->Info(line);
+            else
+                log->Debug(line);
+        };
         g->remoteConfig_ = std::make_unique<HttpRemoteConfigService>(poster, std::move(http));
     }
     e.Provide<RemoteConfigService>(g->remoteConfig_.get());
