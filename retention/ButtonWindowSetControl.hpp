@@ -53,6 +53,7 @@ public:
         ZT_FIELD(b, rightBarFeature);
         ZT_FIELD_OPTIONAL(b, curentWindow);  // the open window, if any
         ZT_FIELD(b, contentWindow);
+        ZT_FIELD(b, level);
         ZT_OP(b, CheckUnlock);
         ZT_OP_AS(b, ChangeWindow, void(int));
         ZT_OP(b, Close);

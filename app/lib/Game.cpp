@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "content/BackKeyClose.hpp"
+#include "content/HubTemplates.hpp"
 #include "content/MainScene.hpp"
+#include "content/QuitQuestion.hpp"
 #include "core/GameMaster.hpp"
 #include "platform/analytics/AnalyticsTee.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
@@ -113,6 +116,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
     e.AddEndOfFrameHook([store] { store->EndFrame(); });
     const GameContent* content = &g->content_;
     e.LoadScene("MainScene", [content](Engine& eng) { BuildMainScene(eng, *content); });
+    g->quitQuestion_ = MakeQuitQuestion(g->content_.layouts);
     g->options_ = std::move(options);
     return g;
 }
@@ -129,6 +133,17 @@ void Game::SetAudioBackend(std::unique_ptr<AudioBackend> audio) {
     audio_ = std::move(audio);
     engine_->Provide<AudioBackend>(audio_.get());
 }
+
+Game::EscapeAnswer Game::Escape() {
+    Engine& e = *engine_;
+    if (BackKeyClose::PressTopmost(e)) return QuitRequested() ? EscapeAnswer::Quit : EscapeAnswer::Closed;
+    SceneObject* canvas = e.FindPath("Canvas");
+    if (!canvas) return EscapeAnswer::Quit;  // nothing to ask on: a quit as the window's close
+    e.Instantiate(quitQuestion_, *canvas);
+    return EscapeAnswer::Asked;
+}
+
+bool Game::QuitRequested() { return engine_ && QuitQuestion::Requested(*engine_); }
 
 void Game::Step(float dt) {
     engine_->Step(dt);

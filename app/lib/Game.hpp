@@ -62,6 +62,13 @@ public:
 
     void SetAudioBackend(std::unique_ptr<AudioBackend> audio);
 
+    // The back key (Escape): closes the topmost open window or panel; with none open it asks
+    // "Quit?"; on that question it confirms. The host ends the game on Quit.
+    enum class EscapeAnswer { Closed, Asked, Quit };
+    EscapeAnswer Escape();
+    // The player confirmed the quit question (by its button or by Escape).
+    bool QuitRequested();
+
 private:
     Game() = default;
     GameOptions options_;
@@ -89,6 +96,7 @@ private:
     std::unique_ptr<RemoteConfigService> remoteConfig_;  // outlives the engine and the scene using it
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
+    Template quitQuestion_;
     bool quit_ = false;
 };
 
