@@ -61,7 +61,7 @@ Template RateUs(const LayoutSet& layouts) {
 
 // The second cat is the one the player did not start with.
 Template Cat2Unlock(const LayoutSet& layouts) {
-    return LayoutTemplate("Cat2Unlock", layouts.Find("cat2_unlock"), [](SceneObject& root, LayoutBuild& build) {
+    return LayoutTemplate("Cat2UnlockWindow", layouts.Find("cat2_unlock"), [](SceneObject& root, LayoutBuild& build) {
         Sounds(build, root.engine());
         root.AddComponent<PanelControl>();
         build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Panel/Close");
@@ -143,7 +143,7 @@ HubTemplates MakeHubTemplates(const LayoutSet& layouts) {
 }
 
 Template MakeQuitQuestion(const LayoutSet& layouts) {
-    return LayoutTemplate("QuitQuestion", layouts.Find("quit"), [](SceneObject& root, LayoutBuild& build) {
+    return LayoutTemplate("QuitWindow", layouts.Find("quit"), [](SceneObject& root, LayoutBuild& build) {
         Sounds(build, root.engine());
         build.Target(root.AddComponent<QuitQuestion>());
         // Escape on the question itself answers it.

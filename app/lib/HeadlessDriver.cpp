@@ -117,7 +117,9 @@ bool HeadlessDriver::Tokenize(const std::string& line, std::vector<std::string>&
             while (i < line.size()) {
                 char c = line[i++];
                 if (c == '\\' && i < line.size()) {
-                    tok += line[i++];
+                    // The escapes of the answers read back: \n is a line break.
+                    const char next = line[i++];
+                    tok += next == 'n' ? '\n' : next;
                 } else if (c == '"') {
                     closed = true;
                     break;
