@@ -116,8 +116,8 @@ void UpgradeControl::Refresh() {
     const float crit = player ? player->critRate : 0.0f;
     SetText(oldSpeed, OneDecimal(speed) + " m/s");
     SetText(newSpeed, OneDecimal(speed + 0.2f) + " m/s");
-    SetText(oldAccer, OneDecimal(accer) + " m/s2");
-    SetText(newAccer, OneDecimal(accer + 0.1f) + " m/s2");
+    SetText(oldAccer, OneDecimal(accer) + " m/s²");
+    SetText(newAccer, OneDecimal(accer + 0.1f) + " m/s²");
     SetText(oldCrit, OneDecimal(crit) + "%");
     SetText(newCrit, OneDecimal(crit + 0.1f) + "%");
 }
