@@ -3,7 +3,7 @@
 // quits with everything saved.
 #include <gtest/gtest.h>
 
-#include "tests/DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
 
 namespace zt {
 namespace {

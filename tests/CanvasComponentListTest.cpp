@@ -5,8 +5,8 @@
 #include "core/DiamondFlying.hpp"
 #include "core/DiamondReceive.hpp"
 #include "platform/device/WallClock.hpp"
-#include "tests/DriverFixture.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {

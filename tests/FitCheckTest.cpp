@@ -18,9 +18,10 @@
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "retention/ButtonWindowSetControl.hpp"
-#include "tests/DriverFixture.hpp"
-#include "tests/FitCheck.hpp"
-#include "tests/LayoutFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
+#include "tests/support/FitCheck.hpp"
+#include "tests/support/HeadlessGame.hpp"
+#include "tests/support/LayoutFixture.hpp"
 
 namespace zt {
 namespace {
@@ -43,23 +44,12 @@ protected:
 // The widest values a long-time player sees: gold in the compact format, many diamonds, a
 // two-digit level.
 std::unique_ptr<Game> RichPlayer(const std::string& dir) {
-    auto store = std::make_unique<MemoryPrefStore>();
-    store->SetInt("GoldCoin", 123456000);
-    store->SetInt("Diamond", 987654);
-    store->SetInt("Level", 98);
-    GameOptions o;
-    o.dataDir = dir;
-    o.headless = true;
-    o.store = std::move(store);
-    std::string err;
-    auto game = Game::Create(std::move(o), &err);
-    EXPECT_TRUE(game) << err;
-    return game;
+    return test::StartHeadlessGame(dir, {{"GoldCoin", 123456000}, {"Diamond", 987654}, {"Level", 98}});
 }
 
 TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
     test::TempFolder dir("zt-fit");
-    auto game = RichPlayer(dir.path);
+    auto game = RichPlayer(dir.Path());
     ASSERT_TRUE(game);
     game->Step();
     Engine& e = game->engine();
@@ -111,7 +101,7 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
 
 TEST_F(FitCheckTest, TheLevelUpPopUpDrawsBeneathAnOpenWindow) {
     test::TempFolder dir("zt-fit");
-    auto game = RichPlayer(dir.path);
+    auto game = RichPlayer(dir.Path());
     ASSERT_TRUE(game);
     game->Step();
     Engine& e = game->engine();
@@ -141,10 +131,10 @@ TEST_F(FitCheckTest, TheLevelUpPopUpDrawsBeneathAnOpenWindow) {
 TEST_F(FitCheckTest, FailsOnATermTooLongForItsBox) {
     test::TempFolder dir("zt-fit");
     {
-        std::ofstream terms(dir.path + "/terms.csv", std::ios::binary);
+        std::ofstream terms(dir.Path() + "/terms.csv", std::ios::binary);
         terms << "term,en,vi\nShort,OK,Được\nTooLong,This label is far too long for its little box,Dài\n";
     }
-    Localization loc(dir.path + "/terms.csv", dir.path + "/language.txt");
+    Localization loc(dir.Path() + "/terms.csv", dir.Path() + "/language.txt");
     LayoutSet set;
     std::string err;
     std::ifstream in(DefaultContentDir() + "/layouts/styles.json");

@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "tests/RoomFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {

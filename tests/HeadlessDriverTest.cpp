@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
 
 namespace zt {
 namespace {

@@ -2,7 +2,7 @@
 // once and the announcement shows once, with the cat's picture and name and a way to close it.
 #include <gtest/gtest.h>
 
-#include "tests/DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
 
 namespace zt {
 namespace {

@@ -37,8 +37,8 @@ std::string Str(Color c) {
 struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
     int count = 0;
-    float CenterX() const { return (minX + maxX) * 0.5f; }
-    float CenterY() const { return (minY + maxY) * 0.5f; }
+    float CenterX() const { return static_cast<float>(minX + maxX) * 0.5f; }
+    float CenterY() const { return static_cast<float>(minY + maxY) * 0.5f; }
     int Height() const { return count ? maxY - minY + 1 : 0; }
 };
 
@@ -348,7 +348,7 @@ TEST(SdlRendererCacheTest, UnchangedLabelsAreNotRenderedAgain) {
         auto frame = [&](int first, int count, Color c) {
             DrawList l;
             for (int i = first; i < first + count; ++i)
-                l.Text({0, 40.0f * i, 720, 40}, "label " + std::to_string(i), 24, c);
+                l.Text({0, 40.0f * static_cast<float>(i), 720, 40}, "label " + std::to_string(i), 24, c);
             EXPECT_TRUE(painter.Draw(l)) << painter.LastError();
         };
         const Color white(255, 255, 255);

@@ -5,8 +5,8 @@
 #include "core/SafeMath.hpp"
 #include "core/UpgradeControl.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
-#include "tests/LayoutFixture.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/LayoutFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {

@@ -2,9 +2,9 @@
 #include "core/GameEvents.hpp"
 #include "retention/PanelControl.hpp"
 #include "retention/RemoteConfig.hpp"
-#include "tests/LayoutFixture.hpp"
 #include "platform/remote_config/RemoteConfigService.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/LayoutFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {

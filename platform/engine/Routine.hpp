@@ -137,7 +137,7 @@ private:
 };
 
 struct WaitSeconds {
-    explicit WaitSeconds(float s) : seconds(s) {}
+    explicit WaitSeconds(float s) : seconds(s) {}  // clang 14 has no parenthesised aggregate init
     float seconds;
     bool await_ready() const noexcept { return false; }
     template <typename P>

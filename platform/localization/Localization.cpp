@@ -26,6 +26,8 @@ struct Language {
 // Index 0 is the fallback language.
 constexpr Language kLanguages[] = {{"English", "en"}, {"Vietnamese", "vi"}};
 constexpr int kLanguageCount = static_cast<int>(std::size(kLanguages));
+// Language and column numbers are checked non-negative before they index.
+constexpr size_t Index(int i) { return static_cast<size_t>(i); }
 
 
 std::string Lower(std::string_view s) {
@@ -116,7 +118,7 @@ int Localization::FindLanguage(const std::string& nameOrCode) const {
 
 bool Localization::HasLanguage(const std::string& nameOrCode) const {
     const int l = FindLanguage(nameOrCode);
-    return l >= 0 && hasColumn_[l];
+    return l >= 0 && hasColumn_[Index(l)];
 }
 
 void Localization::LoadState() {
@@ -126,7 +128,7 @@ void Localization::LoadState() {
     in.read(buf, sizeof buf - 1);
     const std::string saved(Trim(std::string_view(buf, static_cast<size_t>(in.gcount()))));
     const int l = FindLanguage(saved);
-    if (l < 0 || !hasColumn_[l]) {
+    if (l < 0 || !hasColumn_[Index(l)]) {
         log_("localization: saved language \"" + saved + "\" is not available, using English");
         return;
     }
@@ -159,7 +161,7 @@ void Localization::SaveState() {
 
 bool Localization::SetLanguage(const std::string& nameOrCode) {
     const int l = FindLanguage(nameOrCode);
-    if (l < 0 || !hasColumn_[l]) return false;
+    if (l < 0 || !hasColumn_[Index(l)]) return false;
     const bool changed = l != current_;
     current_ = l;
     SaveState();
@@ -181,7 +183,7 @@ const std::string& Localization::CurrentCode() const {
 
 std::string Localization::GetTerm(const std::string& term) const {
     const auto it = terms_.find(term);
-    if (it != terms_.end() && !it->second[current_].empty()) return it->second[current_];
+    if (it != terms_.end() && !it->second[Index(current_)].empty()) return it->second[Index(current_)];
     if (reported_.insert(CurrentCode() + '\n' + term).second)
         log_("localization: missing term \"" + term + "\" for " + CurrentCode());
     return {};
