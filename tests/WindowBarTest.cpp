@@ -114,7 +114,11 @@ TEST_P(WindowBarLockTest, LocksHoldFromTheFirstFrameWhileNoFetchEverAnswers) {
 // saved row that no longer exists falls back to row 0.
 INSTANTIATE_TEST_SUITE_P(SavedRows, WindowBarLockTest,
                          ::testing::Values(SavedRowCase{-1, true, "Level 2"}, SavedRowCase{1, false, "Level 1"},
-                                           SavedRowCase{5, true, "Level 2"}));
+                                           SavedRowCase{5, true, "Level 2"}),
+                         [](const ::testing::TestParamInfo<SavedRowCase>& row) {
+                             return row.param.savedRow < 0 ? std::string("FreshSave")
+                                                            : "SavedRow" + std::to_string(row.param.savedRow);
+                         });
 
 TEST_F(WindowBarTest, UnlockNoticeShowsOncePerButtonName) {
     Make();
