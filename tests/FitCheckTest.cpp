@@ -22,23 +22,14 @@
 #include "tests/support/FitCheck.hpp"
 #include "tests/support/HeadlessGame.hpp"
 #include "tests/support/LayoutFixture.hpp"
+#include "tests/support/OffscreenFixture.hpp"
 
 namespace zt {
 namespace {
 
-class FitCheckTest : public ::testing::Test {
+class FitCheckTest : public test::OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    void SetUp() override {
-        std::string err;
-        off_ = OffscreenRenderer::Create(&err);
-        ASSERT_TRUE(off_) << err;
-    }
     std::vector<std::string> Check(const SceneObject& root) { return test::CheckFit(root, off_->Painter()); }
-    std::unique_ptr<OffscreenRenderer> off_;
 };
 
 // The widest values a long-time player sees: gold in the compact format, many diamonds, a
