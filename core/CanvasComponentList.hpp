@@ -81,8 +81,8 @@ public:
         ZT_FIELD_OPTIONAL(b, timerRunScene);
         ZT_FIELD_OPTIONAL(b, currentSettingUI);  // the open settings window, if any
         ZT_FIELD(b, levelUpFX);
-        ZT_FIELD_OPTIONAL(b, weeklyNotice);
-        ZT_FIELD_OPTIONAL(b, adsPanelNotice);
+        ZT_FIELD(b, weeklyNotice);
+        ZT_FIELD(b, adsPanelNotice);
         ZT_FIELD(b, dailyWindow);
         ZT_OP_AS(b, CallReceiveDiamondFX, void());
         ZT_OP(b, CallReceiveGoldFX);

@@ -1,5 +1,7 @@
 #include "core/PlayerController.hpp"
 
+#include <string>
+
 #include <algorithm>
 
 #include "core/GameMaster.hpp"
@@ -199,7 +201,11 @@ void PlayerController::UpdateCharacterChange() {
     const int index = engine().Require<PrefStore>().Get(keys::CurrentCharacter);
     if (character.empty()) return;
     size_t chosen = static_cast<size_t>(index);
-    if (index < 0 || chosen >= character.size()) chosen = 0;  // a stale index never reads past the list
+    if (index < 0 || chosen >= character.size()) {
+        // A stale index never reads past the list.
+        LogError("cat " + std::to_string(index) + " does not exist; showing cat 0");
+        chosen = 0;
+    }
     Character* c = character[chosen].Get();
     for (auto& ch : character)
         if (Character* each = ch.Get()) each->gameObject().SetActive(false);

@@ -66,6 +66,20 @@ public:
         ZT_FIELD(b, taptaptap);
         ZT_FIELD(b, character);
         ZT_FIELD(b, curentCharacter);
+        // State a script reads back (`field PlayerController.currentSpeed`).
+        ZT_FIELD(b, currentSpeed);
+        ZT_FIELD(b, countSet);
+        ZT_FIELD(b, animStep);
+        ZT_FIELD(b, multiSpeed);
+        ZT_FIELD(b, isCriting);
+        ZT_FIELD(b, critMultiRate);
+        ZT_FIELD(b, acceleration);
+        ZT_FIELD(b, maxSpeed);
+        ZT_FIELD(b, critRate);
+        ZT_FIELD(b, buffExp);
+        ZT_FIELD(b, buffGold);
+        ZT_FIELD(b, buffCost);
+        ZT_FIELD(b, timeCritRecent);
         ZT_OP(b, AddSpeed);
         ZT_OP(b, ResetRunning);
         ZT_OP(b, Jump);

@@ -9,7 +9,9 @@
 
 #include "app/lib/Game.hpp"
 #include "content/Layout.hpp"
+#include "content/HubTemplates.hpp"
 #include "content/UpgradeWindow.hpp"
+#include "core/GameMaster.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/localization/Localization.hpp"
@@ -61,6 +63,8 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
         {"not enough gold", hub->notEnoughWarningGoldCoin, canvas},
         {"alternative challenges", bar->alterPVE, bar->contentWindow.Get()},
         {"upgrade gold warning", MakeGoldWarning(test::ShippedLayouts()), canvas},
+        {"second cat", GameMaster::myInstance(e)->cat2Unlock, canvas},
+        {"quit question", MakeQuitQuestion(test::ShippedLayouts()), canvas},
     };
     for (const Template& t : bar->windowSet) windows.push_back({t.name, t, bar->contentWindow.Get()});
     const std::size_t barWindows = bar->windowSet.size();
