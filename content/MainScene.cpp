@@ -83,6 +83,7 @@ CanvasComponentList* BuildHub(Engine& engine, SceneObject* canvas, SceneObject* 
     hub->twinkleFX = t.twinkleFX;
     hub->notEnoughWarningDiamond = t.notEnoughWarningDiamond;
     hub->notEnoughWarningGoldCoin = t.notEnoughWarningGoldCoin;
+    gm->cat2Unlock = t.cat2Unlock;
     return hub;
 }
 // The remote parameters, the window bar with its right-hand bar, and the boost badges with
@@ -94,10 +95,14 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     auto* remote = remoteObj->AddComponent<RemoteConfig>();
     remote->changeGame = remoteObj->AddComponent<ChangeGameFromRemoteConfig>();
     remote->unlockFeaturesConditions = content.unlockFeatures;
-    if (auto* hub = canvas->GetComponent<CanvasComponentList>()) hub->remote = remote;
-
     WindowBarParts bar = BuildWindowBar(canvas, content.layouts);
-    gm->autorun = BuildBoostBar(canvas, buffs, content.layouts);
+    const BoostBarParts boosts = BuildBoostBar(canvas, buffs, content.layouts);
+    gm->autorun = boosts.autorun;
+    if (auto* hub = canvas->GetComponent<CanvasComponentList>()) {
+        hub->remote = remote;
+        hub->weeklyNotice = bar.weeklyNotice;
+        hub->adsPanelNotice = boosts.adsPanelNotice;
+    }
     // Open windows cover the room's side bars and buttons.
     if (bar.contentArea) bar.contentArea->SetAsLastSibling();
 }

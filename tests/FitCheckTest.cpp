@@ -9,7 +9,9 @@
 
 #include "app/lib/Game.hpp"
 #include "content/Layout.hpp"
+#include "content/HubTemplates.hpp"
 #include "content/UpgradeWindow.hpp"
+#include "core/GameMaster.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/localization/Localization.hpp"
@@ -20,23 +22,14 @@
 #include "tests/support/FitCheck.hpp"
 #include "tests/support/HeadlessGame.hpp"
 #include "tests/support/LayoutFixture.hpp"
+#include "tests/support/OffscreenFixture.hpp"
 
 namespace zt {
 namespace {
 
-class FitCheckTest : public ::testing::Test {
+class FitCheckTest : public test::OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    void SetUp() override {
-        std::string err;
-        off_ = OffscreenRenderer::Create(&err);
-        ASSERT_TRUE(off_) << err;
-    }
     std::vector<std::string> Check(const SceneObject& root) { return test::CheckFit(root, off_->Painter()); }
-    std::unique_ptr<OffscreenRenderer> off_;
 };
 
 // The widest values a long-time player sees: gold in the compact format, many diamonds, a
@@ -70,6 +63,8 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
         {"not enough gold", hub->notEnoughWarningGoldCoin, canvas},
         {"alternative challenges", bar->alterPVE, bar->contentWindow.Get()},
         {"upgrade gold warning", MakeGoldWarning(test::ShippedLayouts()), canvas},
+        {"second cat", GameMaster::myInstance(e)->cat2Unlock, canvas},
+        {"quit question", MakeQuitQuestion(test::ShippedLayouts()), canvas},
     };
     for (const Template& t : bar->windowSet) windows.push_back({t.name, t, bar->contentWindow.Get()});
     const std::size_t barWindows = bar->windowSet.size();

@@ -183,5 +183,23 @@ TEST_F(PlayerTest, GoldFactorFromEquipmentReachesTheReward) {
     EXPECT_EQ(store.GetInt("Experience", 0), 10);
 }
 
+TEST_F(PlayerTest, AnUnknownSavedCatShowsCatZeroAndIsLogged) {
+    for (int stale : {2, -1}) {
+        SCOPED_TRACE(stale);
+        logLines.clear();
+        store.SetInt("CurrentCharacter", stale);
+        player->UpdateCharacterChange();
+        EXPECT_EQ(player->curentCharacter.Get(), cats[0]);
+        EXPECT_TRUE(cats[0]->gameObject().ActiveSelf());
+        EXPECT_FALSE(cats[1]->gameObject().ActiveSelf());
+        EXPECT_TRUE(Logged("cat " + std::to_string(stale) + " does not exist; showing cat 0"));
+    }
+    logLines.clear();
+    store.SetInt("CurrentCharacter", 1);
+    player->UpdateCharacterChange();
+    EXPECT_EQ(player->curentCharacter.Get(), cats[1]);
+    EXPECT_TRUE(logLines.empty());
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -128,7 +128,8 @@ TEST(SaveTools, ExportThenImportGivesTheSameSaveAndABadFileChangesNothing) {
     EXPECT_EQ(ReadBytes(again), json);
     Outcome read = Game({"--headless", "--data-dir", to},
                     "get int GoldCoin\nget float MaxSpeed\nget float \"Neg Zero\"\nget string \"Odd Text\"\nquit\n");
-    EXPECT_EQ(read.out, "-7\n6.1\n-0\ncaf\xC3\xA9 \"q\" \\ end\nok\n");
+    // Answers are escaped by the protocol: quotes and backslashes come back with a backslash.
+    EXPECT_EQ(read.out, "-7\n6.1\n-0\ncaf\xC3\xA9 \\\"q\\\" \\\\ end\nok\n");
 
     // One bad value anywhere: the file is refused whole and the save stays as it was.
     struct Bad {

@@ -15,6 +15,8 @@
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
+#include "tests/support/OffscreenFixture.hpp"
+
 namespace zt {
 namespace {
 
@@ -57,17 +59,8 @@ Ink InkIn(const OffscreenRenderer& r, SDL_Rect region, Color bg) {
     return ink;
 }
 
-class SdlRenderTest : public ::testing::Test {
+class SdlRenderTest : public test::OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    void SetUp() override {
-        std::string err;
-        off_ = OffscreenRenderer::Create(&err);
-        ASSERT_TRUE(off_) << err;
-    }
     // Draws `list` over the grey background.
     void Render(const DrawList& list) {
         off_->Painter().SetClearColor(kBg);
@@ -81,7 +74,6 @@ protected:
         Render(l);
         return InkIn(*off_, SDL_Rect{0, 0, 720, 1280}, kBg);
     }
-    std::unique_ptr<OffscreenRenderer> off_;
 };
 
 TEST_F(SdlRenderTest, ShapesFillTheirInsideAndNothingElse) {

@@ -108,8 +108,8 @@ TEST_F(UpgradeWindowTest, FreshPlayerSeesFirstLevelsAndPrices) {
     }
     EXPECT_EQ(up->oldSpeed->text, "5.0 m/s");
     EXPECT_EQ(up->newSpeed->text, "5.2 m/s");
-    EXPECT_EQ(up->oldAccer->text, "2.5 m/s2");
-    EXPECT_EQ(up->newAccer->text, "2.6 m/s2");
+    EXPECT_EQ(up->oldAccer->text, "2.5 m/s²");
+    EXPECT_EQ(up->newAccer->text, "2.6 m/s²");
     EXPECT_EQ(up->oldCrit->text, "1.0%");
     EXPECT_EQ(up->newCrit->text, "1.1%");
 }

@@ -37,13 +37,6 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-std::string_view Trim(std::string_view s) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // \n is a line break, \\ a backslash; any other backslash stays as written.
 std::string Unescape(std::string_view s) {
     std::string out;
@@ -93,7 +86,7 @@ void Localization::LoadTerms() {
             log_("localization: " + row.Error() + ", row skipped");
             continue;
         }
-        const std::string term(Trim(Unescape(row.Text("term"))));
+        const std::string term(TrimView(Unescape(row.Text("term"))));
         if (term.empty()) {
             log_("localization: " + row.ErrorAt("term", "empty term name") + ", row skipped");
             continue;
@@ -106,7 +99,7 @@ void Localization::LoadTerms() {
 }
 
 int Localization::FindLanguage(const std::string& nameOrCode) const {
-    std::string_view s = Trim(nameOrCode);
+    std::string_view s = TrimView(nameOrCode);
     const size_t cut = s.find_first_of("-_");
     if (cut != std::string_view::npos) s = s.substr(0, cut);
     if (s.empty()) return -1;
@@ -126,7 +119,7 @@ void Localization::LoadState() {
     if (!in) return;  // first launch
     char buf[64] = {};
     in.read(buf, sizeof buf - 1);
-    const std::string saved(Trim(std::string_view(buf, static_cast<size_t>(in.gcount()))));
+    const std::string saved(TrimView(std::string_view(buf, static_cast<size_t>(in.gcount()))));
     const int l = FindLanguage(saved);
     if (l < 0 || !hasColumn_[Index(l)]) {
         log_("localization: saved language \"" + saved + "\" is not available, using English");
