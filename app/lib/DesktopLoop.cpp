@@ -1,8 +1,10 @@
 #include "app/lib/DesktopLoop.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/engine/Log.hpp"
@@ -35,6 +37,10 @@ int RunDesktop(GameOptions options) {
     bool running = true;
     bool firstFrame = true;
     std::string shownStoreError;
+    // The window benchmark reads these lines to count the frames that reached the screen.
+    const bool frameStats = std::getenv("ZOOMTAIL_FRAME_STATS") != nullptr;
+    std::uint64_t framesShown = 0;
+    auto nextStats = started;
     while (running) {
         for (const WindowEvent& ev : window->PollEvents()) {
             Input& in = game->engine().input();
@@ -56,6 +62,12 @@ int RunDesktop(GameOptions options) {
         last = now;
         game->Step(dt);
         window->Present(game->Draw());
+        ++framesShown;
+        if (frameStats && Clock::now() >= nextStats) {
+            nextStats += std::chrono::seconds(1);
+            std::fprintf(stderr, "zoomtail: frames shown %llu at %.3f s\n", static_cast<unsigned long long>(framesShown),
+                         std::chrono::duration<double>(Clock::now() - started).count());
+        }
         if (firstFrame) {
             firstFrame = false;
             game->engine().log().Info("first frame after " +
