@@ -22,6 +22,7 @@ done
 work=$(mktemp -d)
 pids=()
 cleanup() {
+  [ -z "${ZT_KEEP_LOG:-}" ] || cp "$work/game.log" "$ZT_KEEP_LOG"
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -95,7 +96,13 @@ report "----------------------" "--------" "----------" "----------"
 
 start_clicking
 sleep 2
+perfpid=""
+if [ -n "${ZT_PERF:-}" ]; then  # developer aid: a profile of the running phase
+  perf record -q --call-graph dwarf,16384 -o "$ZT_PERF" -p "$gpid" -- sleep "$seconds" >/dev/null 2>&1 &
+  perfpid=$!
+fi
 read -r fps cpu xcpu < <(measure)
+[ -z "$perfpid" ] || wait "$perfpid" || true
 report "cat running" "$fps" "$cpu" "$xcpu"
 stop_clicking
 

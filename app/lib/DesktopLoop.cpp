@@ -31,7 +31,6 @@ int RunDesktop(GameOptions options) {
         return 1;
     }
 
-    const auto frame = std::chrono::duration<double>(1.0 / 60.0);
     auto last = Clock::now();
     auto next = last;
     bool running = true;
@@ -61,12 +60,20 @@ int RunDesktop(GameOptions options) {
         const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
         game->Step(dt);
-        window->Present(game->Draw());
-        ++framesShown;
+        // A minimised or hidden window draws nothing; the game goes on as before.
+        if (window->Visible()) {
+            window->Present(game->Draw());
+            ++framesShown;
+        }
         if (frameStats && Clock::now() >= nextStats) {
             nextStats += std::chrono::seconds(1);
-            std::fprintf(stderr, "zoomtail: frames shown %llu at %.3f s\n", static_cast<unsigned long long>(framesShown),
-                         std::chrono::duration<double>(Clock::now() - started).count());
+            const SdlRenderer::FrameStats& st = window->Painter().LastFrame();
+            std::fprintf(stderr,
+                         "zoomtail: frames shown %llu at %.3f s (last frame: %d commands drawn, %d geometry calls, "
+                         "%d layers copied, %d built)\n",
+                         static_cast<unsigned long long>(framesShown),
+                         std::chrono::duration<double>(Clock::now() - started).count(), st.commandsDrawn,
+                         st.geometryCalls, st.layersCopied, st.layersBuilt);
         }
         if (firstFrame) {
             firstFrame = false;
@@ -83,8 +90,8 @@ int RunDesktop(GameOptions options) {
             std::fprintf(stderr, "zoomtail: %s\n", storeError.c_str());
             shownStoreError = storeError;
         }
-        // Vertical sync is off: pace to 60 frames a second ourselves.
-        next += std::chrono::duration_cast<Clock::duration>(frame);
+        // Vertical sync is off: pace to the display's refresh ourselves.
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window->RefreshRate()));
         if (next < Clock::now()) next = Clock::now();
         std::this_thread::sleep_until(next);
     }
