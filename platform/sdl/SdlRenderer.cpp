@@ -276,51 +276,86 @@ bool SdlRenderer::Draw(const DrawList& list) {
         }
         ++stats_.layersCopied;
 
-        // Where the commands that are not in the still frame fall.
-        SDL_Rect dirty{0, 0, 0, 0};
-        for (std::size_t i = bottomEnd; i < cmds.size(); ++i) {
-            SDL_Rect box;
-            if (inStill_[i] || !ScreenBox(cmds[i], &box)) continue;
-            if (dirty.w == 0) dirty = box;
-            else SDL_UnionRect(&dirty, &box, &dirty);
-        }
+        // Where the commands that are not in the still frame fall, as a few separate areas:
+        // the cat and a pulsing hint far from it are two small areas, not one big one.
+        boxes_.resize(cmds.size());
+        hasBox_.assign(cmds.size(), 0);
+        dirty_.clear();
         const SDL_Rect output{0, 0, w, h};
-        if (dirty.w > 0 && SDL_IntersectRect(&dirty, &output, &dirty)) {
-            stats_.dirtyPixels = dirty.w * dirty.h;
+        for (std::size_t i = bottomEnd; i < cmds.size(); ++i) {
+            hasBox_[i] = ScreenBox(cmds[i], &boxes_[i]) && SDL_IntersectRect(&boxes_[i], &output, &boxes_[i]);
+            if (!inStill_[i] && hasBox_[i]) dirty_.push_back(boxes_[i]);
+        }
+        MergeAreas(&dirty_);
+        const RectF vp = letterbox_.Viewport();
+        const int x0 = RoundSat(vp.x), y0 = RoundSat(vp.y);
+        const SDL_Rect canvas{x0, y0, RoundSat(vp.x + vp.w) - x0, RoundSat(vp.y + vp.h) - y0};
+        for (const SDL_Rect& dirty : dirty_) {
+            stats_.dirtyPixels += dirty.w * dirty.h;
             SDL_RenderSetClipRect(target_, &dirty);
+            SDL_Rect clip;
             if (bottom_.texture) {
                 ++stats_.layersCopied;
                 if (SDL_RenderCopy(target_, bottom_.texture.get(), &dirty, &dirty) != 0) {
                     Fail(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
                     ok = false;
                 }
-            }
-            const RectF vp = letterbox_.Viewport();
-            const int x0 = RoundSat(vp.x), y0 = RoundSat(vp.y);
-            const SDL_Rect canvas{x0, y0, RoundSat(vp.x + vp.w) - x0, RoundSat(vp.y + vp.h) - y0};
-            SDL_Rect clip;
-            if (!bottom_.texture) {  // the bars and the canvas colour, as ClearOutput paints them
+            } else {  // the bars and the canvas colour, as ClearOutput paints them
                 SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
                 SDL_RenderFillRect(target_, &dirty);
                 SDL_SetRenderDrawColor(target_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
                 if (SDL_IntersectRect(&dirty, &canvas, &clip)) SDL_RenderFillRect(target_, &clip);
             }
-            if (SDL_IntersectRect(&dirty, &canvas, &clip)) {
-                SDL_RenderSetClipRect(target_, &clip);
-                SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-                for (std::size_t i = bottomEnd; i < cmds.size(); ++i) {
-                    SDL_Rect box;
-                    if (inStill_[i] && (!ScreenBox(cmds[i], &box) || !SDL_HasIntersection(&box, &clip))) continue;
-                    ok = DrawCommand(cmds[i]) && ok;
-                }
-                ok = Flush() && ok;
+            if (!SDL_IntersectRect(&dirty, &canvas, &clip)) continue;
+            SDL_RenderSetClipRect(target_, &clip);
+            SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+            for (std::size_t i = bottomEnd; i < cmds.size(); ++i) {
+                if (!hasBox_[i] || !SDL_HasIntersection(&boxes_[i], &clip)) continue;
+                ok = DrawCommand(cmds[i]) && ok;
             }
+            ok = Flush() && ok;
         }
         SDL_RenderSetClipRect(target_, nullptr);
     }
     lastHashes_.swap(hashes_);
     return ok;
+}
+
+void SdlRenderer::MergeAreas(std::vector<SDL_Rect>* areas) {
+    // Areas that touch or nearly touch become one; beyond a few, the closest pair merges.
+    constexpr int kNear = 8;
+    constexpr std::size_t kMaxAreas = 12;
+    auto grown = [](SDL_Rect r) { return SDL_Rect{r.x - kNear, r.y - kNear, r.w + 2 * kNear, r.h + 2 * kNear}; };
+    std::vector<SDL_Rect>& v = *areas;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < v.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < v.size() && !merged; ++j) {
+                const SDL_Rect gi = grown(v[i]);
+                if (!SDL_HasIntersection(&gi, &v[j])) continue;
+                SDL_UnionRect(&v[i], &v[j], &v[i]);
+                v.erase(v.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+        if (merged || v.size() <= kMaxAreas) continue;
+        std::size_t bi = 0, bj = 1;
+        long best = std::numeric_limits<long>::max();
+        for (std::size_t i = 0; i < v.size(); ++i)
+            for (std::size_t j = i + 1; j < v.size(); ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&v[i], &v[j], &u);
+                const long growth = long{u.w} * u.h - long{v[i].w} * v[i].h - long{v[j].w} * v[j].h;
+                if (growth < best) {
+                    best = growth;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        SDL_UnionRect(&v[bi], &v[bj], &v[bi]);
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(bj));
+        merged = true;
+    }
 }
 
 void SdlRenderer::DropPictures() {

@@ -124,6 +124,7 @@ private:
     bool DrawPicture(const std::vector<DrawCmd>& cmds, std::size_t bottomEnd, const Picture* bottom, bool still,
                      Picture* out);
     void DropPictures();
+    static void MergeAreas(std::vector<SDL_Rect>* areas);
     // The output pixels a command can touch, a little generous; false when it draws nothing.
     bool ScreenBox(const DrawCmd& cmd, SDL_Rect* box);
     bool DrawRect(const DrawCmd& cmd);
@@ -161,6 +162,9 @@ private:
     std::vector<std::uint64_t> lastHashes_, hashes_;
     std::vector<char> stable_;
     std::vector<char> inStill_;
+    std::vector<SDL_Rect> boxes_;  // each command's output box, where hasBox_
+    std::vector<char> hasBox_;
+    std::vector<SDL_Rect> dirty_;  // the areas redrawn over the still frame
     int lastW_ = -1, lastH_ = -1;
     Color lastClear_{0, 0, 0, 0};
     Picture bottom_, still_;
