@@ -7,7 +7,7 @@
 
 namespace zt {
 
-AutorunControl* BuildBoostBar(SceneObject* canvas, BuffControl* buffs, const LayoutSet& layouts) {
+BoostBarParts BuildBoostBar(SceneObject* canvas, BuffControl* buffs, const LayoutSet& layouts) {
     LayoutBuild build(layouts.Find("boost_bar"), "boost_bar");
     build.BuildChildrenInto(*canvas);
     // Round badges, shown by the buff control while their boost runs; the first four carry
@@ -23,14 +23,16 @@ AutorunControl* BuildBoostBar(SceneObject* canvas, BuffControl* buffs, const Lay
     build.Wire(buffs->x2Buff, "Boosts/X2Boost");
     build.Wire(buffs->x3Buff, "Boosts/X3Boost");
     build.Wire(buffs->x4Buff, "Boosts/X4Boost");
-    AutorunControl* autorun = nullptr;
+    BoostBarParts parts;
     if (SceneObject* o = build.Get<SceneObject>("AutorunButton")) {
-        autorun = o->AddComponent<AutorunControl>();
+        AutorunControl* autorun = o->AddComponent<AutorunControl>();
         if (Image* bg = o->GetComponent<Image>()) bg->color = autorun->autorunColorOff;
         build.Wire(autorun->autoRunButton, "AutorunButton");
+        parts.autorun = autorun;
     }
+    build.Wire(parts.adsPanelNotice, "AdsPanel/Notice");
     build.Finish();
-    return autorun;
+    return parts;
 }
 
 }  // namespace zt

@@ -1,6 +1,6 @@
 #pragma once
 // The boost badges (one per running boost, shown by the buff control) and the autorun
-// button, at the left edge of the room above the window bar.
+// button, at the left edge of the room above the window bar, under the ad rewards' place.
 #include "content/Layout.hpp"
 #include "core/AutorunControl.hpp"
 #include "core/BuffControl.hpp"
@@ -8,8 +8,12 @@
 
 namespace zt {
 
-// Call inside Engine::Build. Wires the badges into `buffs`; returns the autorun control,
-// whose button is bound to its AutorunClick.
-AutorunControl* BuildBoostBar(SceneObject* canvas, BuffControl* buffs, const LayoutSet& layouts);
+struct BoostBarParts {
+    AutorunControl* autorun = nullptr;     // its button is bound to its AutorunClick
+    SceneObject* adsPanelNotice = nullptr;  // the notice dot on the ad rewards' place
+};
+
+// Call inside Engine::Build. Wires the badges into `buffs`.
+BoostBarParts BuildBoostBar(SceneObject* canvas, BuffControl* buffs, const LayoutSet& layouts);
 
 }  // namespace zt

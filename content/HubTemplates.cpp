@@ -1,18 +1,25 @@
 #include "content/HubTemplates.hpp"
 
 #include "content/AutoRemove.hpp"
+#include "content/BackKeyClose.hpp"
+#include "content/CatView.hpp"
+#include "content/QuitQuestion.hpp"
 #include "content/BurstIconView.hpp"
 #include "content/PopLabel.hpp"
 #include "content/SparkleView.hpp"
 #include "core/AudioControl.hpp"
 #include "core/DiamondFlying.hpp"
 #include "core/DiamondReceive.hpp"
+#include "core/SaveKeys.hpp"
+#include "retention/PanelControl.hpp"
 #include "retention/RateUsControl.hpp"
 #include "core/SettingControl.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/CanvasGroup.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/localization/LocalizedText.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/skeleton/SkeletonAnimation.hpp"
 
 namespace zt {
 namespace {
@@ -29,12 +36,17 @@ Template Settings(const LayoutSet& layouts) {
         build.Wire(setting->language[0], "Panel/English");
         build.Wire(setting->language[1], "Panel/Vietnamese");
         build.Wire(setting->verText, "Panel/Version");
+        build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Panel/Close");
     });
 }
 
 Template RateUs(const LayoutSet& layouts) {
     return LayoutTemplate("RateUsWindow", layouts.Find("rate_us"), [](SceneObject& root, LayoutBuild& build) {
         Sounds(build, root.engine());
+        // Closing without rating is a lower rating: the panel goes and returns at the next
+        // qualifying level.
+        root.AddComponent<PanelControl>();
+        build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Panel/Close");
         SceneObject* panel = build.Get<SceneObject>("Panel");
         if (!panel) return;
         auto* rate = panel->AddComponent<RateUsControl>();
@@ -43,6 +55,25 @@ Template RateUs(const LayoutSet& layouts) {
             if (!fill) continue;
             fill->AddComponent<BurstIconView>()->kind = "exp";
             rate->star.push_back(fill);
+        }
+    });
+}
+
+// The second cat is the one the player did not start with.
+Template Cat2Unlock(const LayoutSet& layouts) {
+    return LayoutTemplate("Cat2UnlockWindow", layouts.Find("cat2_unlock"), [](SceneObject& root, LayoutBuild& build) {
+        Sounds(build, root.engine());
+        root.AddComponent<PanelControl>();
+        build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Panel/Close");
+        PrefStore* p = root.engine().Find<PrefStore>();
+        const int second = p && p->Get(keys::FirstCharacter) == 1 ? 0 : 1;
+        if (Text* name = build.Get<Text>("Panel/Name")) name->text = second == 0 ? "Blossom" : "Harle";
+        if (SceneObject* picture = build.Get<SceneObject>("Panel/Picture")) {
+            auto* skel = picture->AddComponent<SkeletonAnimation>();
+            CatView::AddDefaultSkins(skel->skeleton);
+            skel->skeleton.SetSkin(CatView::DefaultSkinNames(second));
+            skel->skeleton.SetAnimation("run", true);
+            picture->AddComponent<CatView>();
         }
     });
 }
@@ -107,7 +138,17 @@ HubTemplates MakeHubTemplates(const LayoutSet& layouts) {
                    }};
     h.notEnoughWarningDiamond = Warning(layouts, "NotEnoughDiamond", "NotEnoughDiamond");
     h.notEnoughWarningGoldCoin = Warning(layouts, "NotEnoughGold", "NotEnoughGold");
+    h.cat2Unlock = Cat2Unlock(layouts);
     return h;
+}
+
+Template MakeQuitQuestion(const LayoutSet& layouts) {
+    return LayoutTemplate("QuitWindow", layouts.Find("quit"), [](SceneObject& root, LayoutBuild& build) {
+        Sounds(build, root.engine());
+        build.Target(root.AddComponent<QuitQuestion>());
+        // Escape on the question itself answers it.
+        build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Panel/Quit");
+    });
 }
 
 }  // namespace zt

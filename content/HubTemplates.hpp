@@ -1,6 +1,7 @@
 #pragma once
 // The hub's windows and effects as templates: settings, rate-us, the level-up pop-up,
-// reward bursts, the touch sparkle and the not-enough warnings.
+// reward bursts, the touch sparkle, the not-enough warnings, the second cat's announcement
+// and the quit question.
 #include <string>
 
 #include "content/Layout.hpp"
@@ -15,7 +16,11 @@ struct HubTemplates {
     Template diamondReceiveFX, goldReceiveFX, goldReceiveFXback, expReceiveFX;
     Template twinkleFX;
     Template notEnoughWarningDiamond, notEnoughWarningGoldCoin;
+    Template cat2Unlock;  // the second cat's announcement, held by the game master
 };
+
+// The "Quit?" window that Escape opens with no other window open.
+Template MakeQuitQuestion(const LayoutSet& layouts);
 
 HubTemplates MakeHubTemplates(const LayoutSet& layouts);
 

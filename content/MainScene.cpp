@@ -83,6 +83,7 @@ CanvasComponentList* BuildHub(Engine& engine, SceneObject* canvas, SceneObject* 
     hub->twinkleFX = t.twinkleFX;
     hub->notEnoughWarningDiamond = t.notEnoughWarningDiamond;
     hub->notEnoughWarningGoldCoin = t.notEnoughWarningGoldCoin;
+    gm->cat2Unlock = t.cat2Unlock;
     return hub;
 }
 // The remote parameters, the window bar with its right-hand bar, and the boost badges with
@@ -94,16 +95,20 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     auto* remote = remoteObj->AddComponent<RemoteConfig>();
     remote->changeGame = remoteObj->AddComponent<ChangeGameFromRemoteConfig>();
     remote->unlockFeaturesConditions = content.unlockFeatures;
-    if (auto* hub = canvas->GetComponent<CanvasComponentList>()) hub->remote = remote;
-
     WindowBarParts bar = BuildWindowBar(canvas, content.layouts);
-    gm->autorun = BuildBoostBar(canvas, buffs, content.layouts);
+    const BoostBarParts boosts = BuildBoostBar(canvas, buffs, content.layouts);
+    gm->autorun = boosts.autorun;
+    if (auto* hub = canvas->GetComponent<CanvasComponentList>()) {
+        hub->remote = remote;
+        hub->weeklyNotice = bar.weeklyNotice;
+        hub->adsPanelNotice = boosts.adsPanelNotice;
+    }
     // Open windows cover the room's side bars and buttons.
     if (bar.contentArea) bar.contentArea->SetAsLastSibling();
 }
 }  // namespace
 
-void BuildMainScene(Engine& engine, const GameContent& content) {
+RunLoopScene BuildRunLoop(Engine& engine, const GameContent& content, bool withRunner) {
     // World: the room with its machine and cats.
     SceneObject* room = engine.CreateRoot("Room");
     Image* background = AddImage(room, "Background", {0, 0, 720, 1280}, Color(0, 0, 0, 0));
@@ -112,30 +117,30 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     SceneObject* treadmillObj = room->AddChild("Treadmill", {100, 790, 520, 220});
     auto* treadmill = treadmillObj->AddComponent<TreadmillView>();
     SceneObject* cats = room->AddChild("Characters", {0, 0, 720, 1280});
-    Character* blossom = AddCat(cats, "Blossom", 0, {235, 712, 250, 210});
-    Character* harle = AddCat(cats, "Harle", 1, {235, 712, 250, 210});
+    Character* blossom = withRunner ? AddCat(cats, "Blossom", 0, {235, 712, 250, 210}) : nullptr;
+    Character* harle = withRunner ? AddCat(cats, "Harle", 1, {235, 712, 250, 210}) : nullptr;
 
     // Interface: the canvas's widgets come from the hub layout; the art views are code.
     SceneObject* canvas = engine.CreateRoot("Canvas");
-    LayoutBuild ui(content.layouts.Find("hub"), "hub");
-    ui.BuildChildrenInto(*canvas);
+    auto ui = std::make_shared<LayoutBuild>(content.layouts.Find("hub"), "hub");
+    ui->BuildChildrenInto(*canvas);
     SceneObject *tapObj = nullptr, *goldIcon = nullptr, *diamondIcon = nullptr, *expIcon = nullptr, *hint = nullptr;
     Text *gold = nullptr, *diamond = nullptr, *level = nullptr, *meter = nullptr, *addGold = nullptr, *addExp = nullptr,
          *crit = nullptr;
     Image* expFill = nullptr;
-    ui.Wire(tapObj, "TapScreen");
-    ui.Wire(goldIcon, "TopBar/GoldIcon");
-    ui.Wire(diamondIcon, "TopBar/DiamondIcon");
-    ui.Wire(expIcon, "TopBar/ExpIcon");
-    ui.Wire(gold, "TopBar/Gold");
-    ui.Wire(diamond, "TopBar/Diamond");
-    ui.Wire(level, "TopBar/LevelBadge/Level");
-    ui.Wire(expFill, "TopBar/ExpFill");
-    ui.Wire(meter, "LapText");
-    ui.Wire(addGold, "AddGold");
-    ui.Wire(addExp, "AddExp");
-    ui.Wire(crit, "CritText");
-    ui.Wire(hint, "TapHint");
+    ui->Wire(tapObj, "TapScreen");
+    ui->Wire(goldIcon, "TopBar/GoldIcon");
+    ui->Wire(diamondIcon, "TopBar/DiamondIcon");
+    ui->Wire(expIcon, "TopBar/ExpIcon");
+    ui->Wire(gold, "TopBar/Gold");
+    ui->Wire(diamond, "TopBar/Diamond");
+    ui->Wire(level, "TopBar/LevelBadge/Level");
+    ui->Wire(expFill, "TopBar/ExpFill");
+    ui->Wire(meter, "LapText");
+    ui->Wire(addGold, "AddGold");
+    ui->Wire(addExp, "AddExp");
+    ui->Wire(crit, "CritText");
+    ui->Wire(hint, "TapHint");
     if (goldIcon) goldIcon->AddComponent<BurstIconView>()->kind = "gold";
     if (diamondIcon) diamondIcon->AddComponent<BurstIconView>()->kind = "diamond";
     if (expIcon) expIcon->AddComponent<BurstIconView>()->kind = "exp";
@@ -158,15 +163,18 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     SceneObject* gmObj = managers->AddChild("GameMaster");
     auto* gm = gmObj->AddComponent<GameMaster>();
     auto* buffs = managers->AddChild("BuffControl")->AddComponent<BuffControl>();
-    auto* player = managers->AddChild("Player")->AddComponent<PlayerController>();
-    player->taptaptap = hint;
-    player->character = {blossom, harle};
-    player->holdLength = 1.0f;        // one tap keeps the cat accelerating for half a second
-    player->animAcceleration = 2.5f;
-    player->movementSpeed = 1.0f;
-    auto* link = managers->AddChild("TreadmillLink")->AddComponent<TreadmillLink>();
-    link->player = player;
-    link->treadmill = treadmill;
+    PlayerController* player = nullptr;
+    if (withRunner) {
+        player = managers->AddChild("Player")->AddComponent<PlayerController>();
+        player->taptaptap = hint;
+        player->character = {blossom, harle};
+        player->holdLength = 1.0f;        // one tap keeps the cat accelerating for half a second
+        player->animAcceleration = 2.5f;
+        player->movementSpeed = 1.0f;
+        auto* link = managers->AddChild("TreadmillLink")->AddComponent<TreadmillLink>();
+        link->player = player;
+        link->treadmill = treadmill;
+    }
 
 
     gm->currentRunnningMachine = &content.runningMachine;
@@ -184,9 +192,17 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     gm->backgroundSet = content.backgrounds;
     gm->backgroundRoom = background;
 
-    CanvasComponentList* hub = BuildHub(engine, canvas, managers, {goldIcon, diamondIcon, expIcon}, gm, content.layouts);
-    ui.Target(player).Target(hub).Finish();
-    BuildRemoteAndBars(canvas, managers, content, gm, buffs);
+    // The tap area binds to the runner; without it that binding is left out on purpose.
+    ui->Target(player);
+    return {ui, canvas, managers, tapObj, hint, gm, buffs, player, {blossom, harle}, goldIcon, diamondIcon, expIcon};
+}
+
+void BuildMainScene(Engine& engine, const GameContent& content) {
+    RunLoopScene s = BuildRunLoop(engine, content, true);
+    CanvasComponentList* hub =
+        BuildHub(engine, s.canvas, s.managers, {s.goldIcon, s.diamondIcon, s.expIcon}, s.gm, content.layouts);
+    s.ui->Target(hub).Finish();
+    BuildRemoteAndBars(s.canvas, s.managers, content, s.gm, s.buffs);
 }
 
 }  // namespace zt

@@ -14,13 +14,14 @@ void PopLabel::OnEnable() {
     }
     t_ = 0;
     gameObject().rect.y = baseY_;
+    group_ = gameObject().GetComponent<CanvasGroup>();
 }
 
 void PopLabel::Update() {
     t_ += engine().time().deltaTime;
     const float k = std::min(1.0f, t_ / duration);
     gameObject().rect.y = baseY_ - rise * k;
-    if (auto* g = gameObject().GetComponent<CanvasGroup>()) g->alpha = 1.0f - k;
+    if (CanvasGroup* g = group_.Get()) g->alpha = 1.0f - k;
 }
 
 }  // namespace zt

@@ -1,5 +1,6 @@
 #pragma once
 // Appear animation of a reward label: each activation floats it up and fades it out.
+#include "platform/engine/CanvasGroup.hpp"
 #include "platform/engine/Component.hpp"
 
 namespace zt {
@@ -16,6 +17,7 @@ private:
     float t_ = 0;
     float baseY_ = 0;
     bool hasBase_ = false;
+    Ref<CanvasGroup> group_;  // found when shown, not every frame
 };
 
 }  // namespace zt

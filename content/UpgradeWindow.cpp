@@ -1,5 +1,7 @@
 #include "content/UpgradeWindow.hpp"
 
+#include "content/BackKeyClose.hpp"
+
 #include "core/UpgradeControl.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/localization/LocalizedText.hpp"
@@ -15,8 +17,10 @@ Template MakeGoldWarning(const LayoutSet& layouts) {
 
 Template MakePlaceholderWindow(const LayoutSet& layouts, Ref<ButtonWindowSetControl> bar, const std::string& name,
                                const std::string& titleTerm) {
-    return LayoutTemplate(name, layouts.Find("placeholder_window"), [bar, titleTerm](SceneObject&, LayoutBuild& build) {
+    return LayoutTemplate(name, layouts.Find("placeholder_window"), [bar, titleTerm](SceneObject& root,
+                                                                                     LayoutBuild& build) {
         build.Target(bar.Get());
+        build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Close");
         if (auto* title = build.Get<LocalizedText>("Title")) {
             title->term = titleTerm;
             title->Localize();
@@ -29,6 +33,7 @@ Template MakeUpgradeWindow(const LayoutSet& layouts, Ref<ButtonWindowSetControl>
     return LayoutTemplate("UpgradeWindow", layouts.Find("upgrade_window"), [bar, canvas, warning](SceneObject& root,
                                                                                                    LayoutBuild& build) {
         build.Target(bar.Get());
+        build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Close");
         auto* up = root.AddComponent<UpgradeControl>();
         up->mainCanvas = canvas.Get();
         up->warningMoney = warning;

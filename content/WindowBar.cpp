@@ -58,6 +58,7 @@ WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts) {
         SceneObject* entry = nullptr;
         if (build.Wire(entry, "RightBar/Entry" + std::to_string(i))) control->rightBarFeature.push_back(entry);
     }
+    build.Wire(parts.weeklyNotice, "RightBar/Entry0/Notice");
     build.Finish();
     return parts;
 }

@@ -11,6 +11,7 @@ struct WindowBarParts {
     ButtonWindowSetControl* control = nullptr;
     SceneObject* contentArea = nullptr;
     SceneObject* rightBar = nullptr;
+    SceneObject* weeklyNotice = nullptr;  // the notice dot on the seven-day entry, its child
 };
 
 // Call inside Engine::Build (or a scene builder). Windows open in an area drawn above the

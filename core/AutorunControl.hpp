@@ -25,6 +25,7 @@ public:
     template <typename B>
     static void Reflect(B& b) {
         ZT_FIELD(b, autoRunButton);
+        ZT_FIELD(b, autorunToggle);
         ZT_OP(b, AutorunClick);
         ZT_OP(b, AutoRunTurnOn);
     }

@@ -33,6 +33,8 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
+        ZT_FIELD(b, expMulti);
+        ZT_FIELD(b, goldMulti);
         ZT_FIELD(b, expBuffFill);
         ZT_FIELD(b, goldBuffFill);
         ZT_FIELD(b, x4All);

@@ -76,7 +76,9 @@ void CanvasComponentList::CallReceiveAfterRunFX() {
 }
 
 void CanvasComponentList::ShowRateUs() {
-    if (SceneObject* parent = canvas.Get(); parent && rateUsUI) engine().Instantiate(rateUsUI, *parent);
+    // A qualifying level while one is open leaves that one: unattended play would stack them.
+    if (SceneObject* open = openRateUs_.Get(); open && !open->IsDestroyed()) return;
+    if (SceneObject* parent = canvas.Get(); parent && rateUsUI) openRateUs_ = engine().Instantiate(rateUsUI, *parent);
 }
 
 void CanvasComponentList::OpenSetting(bool isOpen) {

@@ -81,8 +81,8 @@ public:
         ZT_FIELD_OPTIONAL(b, timerRunScene);
         ZT_FIELD_OPTIONAL(b, currentSettingUI);  // the open settings window, if any
         ZT_FIELD(b, levelUpFX);
-        ZT_FIELD_OPTIONAL(b, weeklyNotice);
-        ZT_FIELD_OPTIONAL(b, adsPanelNotice);
+        ZT_FIELD(b, weeklyNotice);
+        ZT_FIELD(b, adsPanelNotice);
         ZT_FIELD(b, dailyWindow);
         ZT_OP_AS(b, CallReceiveDiamondFX, void());
         ZT_OP(b, CallReceiveGoldFX);
@@ -96,6 +96,7 @@ public:
     }
 
 private:
+    Ref<SceneObject> openRateUs_;  // one rate-us window at a time
     // Where the pointer last went down (or the centre of the button last pressed), canvas units.
     Vec2 TouchPosition() const;
     SceneObject* SpawnAt(const Template& tmpl, Vec2 pos);

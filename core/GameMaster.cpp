@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "core/AudioControl.hpp"
 #include "core/BuffControl.hpp"
@@ -20,7 +21,11 @@ namespace zt {
 
 GameMaster* GameMaster::myInstance(Engine& engine) { return engine.Find<GameMaster>(); }
 
-PrefStore& GameMaster::Prefs() const { return engine().Require<PrefStore>(); }
+PrefStore& GameMaster::Prefs() const {
+    // Resolved once: the host provides the store before the scene and keeps it to the end.
+    if (!prefs_) prefs_ = &engine().Require<PrefStore>();
+    return *prefs_;
+}
 
 GameEvents& GameMaster::Events() {
     // Cached: the meters are published every frame, and the engine outlives its components.
@@ -67,9 +72,34 @@ void GameMaster::RuningCountOfMachineRunMode(float value) {
         meterRunCurrent -= meterMax;
         RewardAfterRun();
     }
-    if (Text* t = meterText.Get())
-        t->text = OneDecimal(meterRunCurrent) + " m / " + std::to_string(TruncToInt(meterMax)) + " m";
+    if (Text* t = meterText.Get()) ShowLap(*t, meterMax);
     Prefs().Set(keys::MeterRunCurrent, meterRunCurrent);
+}
+
+void GameMaster::ShowLap(Text& label, float meterMax) {
+    // Formatted only when the numbers moved, and written only when the text differs.
+    const int max = TruncToInt(meterMax);
+    if (meterRunCurrent == shownMeter_ && max == shownMax_ && &label == shownOn_) return;
+    shownMeter_ = meterRunCurrent;
+    shownMax_ = max;
+    shownOn_ = &label;
+    if (!std::isfinite(meterRunCurrent)) {
+        label.text = OneDecimal(meterRunCurrent) + " m / " + std::to_string(max) + " m";
+        return;
+    }
+    char num[64];  // a float has at most 39 digits before the point
+    const char* from = num;
+    const char* to = std::to_chars(num, num + sizeof num, meterRunCurrent, std::chars_format::fixed, 1).ptr;
+    if (std::string_view(from, static_cast<size_t>(to - from)) == "-0.0") ++from;  // as OneDecimal shows it
+    char len[16];
+    const char* lenEnd = std::to_chars(len, len + sizeof len, max).ptr;
+    const char* lenBegin = len;
+    // Built in a kept buffer: no allocation once it has grown to size.
+    lapText_.assign(from, to);
+    lapText_.append(" m / ");
+    lapText_.append(lenBegin, lenEnd);
+    lapText_.append(" m");
+    if (label.text != lapText_) label.text = lapText_;
 }
 
 void GameMaster::RewardAfterRun() { StartRoutine(RewardAfterRunCorountine()); }

@@ -92,7 +92,7 @@ public:
 
     template <typename B>
     static void Reflect(B& b) {
-        ZT_FIELD_OPTIONAL(b, cat2Unlock);  // the second cat's pop-up comes with its feature
+        ZT_FIELD(b, cat2Unlock);
         ZT_FIELD(b, player);
         ZT_FIELD(b, buffControl);
         ZT_FIELD(b, analystics);
@@ -108,6 +108,12 @@ public:
         ZT_FIELD(b, tapScreen);
         ZT_FIELD(b, backgroundRoom);
         ZT_FIELD_OPTIONAL(b, fps);  // a developer readout, not in the player's scene
+        ZT_FIELD(b, modeGame);
+        ZT_FIELD(b, meterRunCurrent);
+        ZT_FIELD(b, goldCoin);
+        ZT_FIELD(b, diamond);
+        ZT_FIELD(b, exp);
+        ZT_FIELD(b, level);
         ZT_OP(b, RewardAfterRun);
         ZT_OP(b, UpdateDataUI);
         ZT_OP(b, UpdateEverything);
@@ -126,8 +132,16 @@ private:
     void PayReward(int gold, int expGain);
     void LevelUpStep();
 
+    void ShowLap(Text& label, float meterMax);
+
     int pendingLapPayments_ = 0;
     GameEvents* events_ = nullptr;
+    mutable PrefStore* prefs_ = nullptr;
+    // What the lap label shows, so an unchanged frame formats nothing.
+    float shownMeter_ = 0;
+    int shownMax_ = -1;
+    const Text* shownOn_ = nullptr;
+    std::string lapText_;
 };
 
 }  // namespace zt

@@ -1,5 +1,7 @@
 #include "core/PlayerController.hpp"
 
+#include <string>
+
 #include <algorithm>
 
 #include "core/GameMaster.hpp"
@@ -38,24 +40,44 @@ void PlayerController::AddSpeed() {
     countSet = std::min(std::max(countSet, 0.0f) + 0.5f, 1.0f);
 }
 
+Animator* PlayerController::AnimatorWithParams() {
+    Animator* anim = animator.Get();
+    if (anim && anim != paramsOf_) {
+        paramsOf_ = anim;
+        idleTime_ = anim->FloatParam("IdleTime");
+        blendRun_ = anim->FloatParam("BlendRun");
+        superRun_ = anim->BoolParam("SuperRun");
+    }
+    return anim;
+}
+
+GameMaster* PlayerController::Master() {
+    GameMaster* gm = master_.Get();
+    if (!gm || gm->gameObject().IsDestroyed()) {
+        gm = GameMaster::myInstance(engine());
+        master_ = gm;
+    }
+    return gm;
+}
+
 void PlayerController::AnimationControl() {
     const float dt = engine().time().deltaTime;
-    Animator* anim = animator.Get();
+    Animator* anim = AnimatorWithParams();
     countSet -= dt * holdLength;
     if (countSet > 0) {
-        if (anim) anim->SetFloat("IdleTime", 0);
+        if (anim) anim->SetFloat(idleTime_, 0);
         animStep += animAcceleration * dt;
         currentSpeed += acceleration * dt * multiSpeed;
     } else {
-        if (anim) anim->SetFloat("IdleTime", anim->GetFloat("IdleTime") + dt);
+        if (anim) anim->SetFloat(idleTime_, anim->GetFloat(idleTime_) + dt);
         animStep -= animAcceleration * dt;
         currentSpeed -= maxSpeed * dt;
         StopCrit();
     }
-    if (GameMaster* gm = GameMaster::myInstance(engine())) gm->RunningCount(currentSpeed);
+    if (GameMaster* gm = Master()) gm->RunningCount(currentSpeed);
     animStep = std::clamp(animStep, 0.0f, 1.0f);
     currentSpeed = std::clamp(currentSpeed, 0.0f, std::max(0.0f, maxSpeed * multiSpeed));
-    if (anim) anim->SetFloat("BlendRun", animStep);
+    if (anim) anim->SetFloat(blendRun_, animStep);
 }
 
 void PlayerController::UpdateAnimationSpeed() {
@@ -106,11 +128,12 @@ Routine PlayerController::SuperRunTimer(float time) {
 }
 
 void PlayerController::StopCrit() {
+    // Runs every frame the cat slows down.
     StopRoutine(supRunCor);
     isCriting = false;
     multiSpeed = 1;
-    if (Animator* anim = animator.Get()) anim->SetBool("SuperRun", false);
-    if (GameMaster* gm = GameMaster::myInstance(engine())) SetShown(gm->critText, false);
+    if (Animator* anim = AnimatorWithParams()) anim->SetBool(superRun_, false);
+    if (GameMaster* gm = Master()) SetShown(gm->critText, false);
 }
 
 void PlayerController::GetIn() { StartRoutine(GetInTimer()); }
@@ -178,7 +201,11 @@ void PlayerController::UpdateCharacterChange() {
     const int index = engine().Require<PrefStore>().Get(keys::CurrentCharacter);
     if (character.empty()) return;
     size_t chosen = static_cast<size_t>(index);
-    if (index < 0 || chosen >= character.size()) chosen = 0;  // a stale index never reads past the list
+    if (index < 0 || chosen >= character.size()) {
+        // A stale index never reads past the list.
+        LogError("cat " + std::to_string(index) + " does not exist; showing cat 0");
+        chosen = 0;
+    }
     Character* c = character[chosen].Get();
     for (auto& ch : character)
         if (Character* each = ch.Get()) each->gameObject().SetActive(false);

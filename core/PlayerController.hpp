@@ -11,6 +11,8 @@
 
 namespace zt {
 
+class GameMaster;
+
 class PlayerController : public Component {
     ZT_COMPONENT(PlayerController)
 public:
@@ -64,11 +66,33 @@ public:
         ZT_FIELD(b, taptaptap);
         ZT_FIELD(b, character);
         ZT_FIELD(b, curentCharacter);
+        // State a script reads back (`field PlayerController.currentSpeed`).
+        ZT_FIELD(b, currentSpeed);
+        ZT_FIELD(b, countSet);
+        ZT_FIELD(b, animStep);
+        ZT_FIELD(b, multiSpeed);
+        ZT_FIELD(b, isCriting);
+        ZT_FIELD(b, critMultiRate);
+        ZT_FIELD(b, acceleration);
+        ZT_FIELD(b, maxSpeed);
+        ZT_FIELD(b, critRate);
+        ZT_FIELD(b, buffExp);
+        ZT_FIELD(b, buffGold);
+        ZT_FIELD(b, buffCost);
+        ZT_FIELD(b, timeCritRecent);
         ZT_OP(b, AddSpeed);
         ZT_OP(b, ResetRunning);
         ZT_OP(b, Jump);
         ZT_OP(b, GetIn);
     }
+
+private:
+    // Resolved once, not looked up by name or type every frame.
+    Animator* AnimatorWithParams();
+    GameMaster* Master();
+    Animator* paramsOf_ = nullptr;
+    AnimatorParam idleTime_, blendRun_, superRun_;
+    Ref<GameMaster> master_;
 };
 
 }  // namespace zt

@@ -40,6 +40,13 @@ void SettingControl::ShowToggle(Ref<Image>& toggle, const SaveKey<int>& pref) {
     // Anything but 1 counts as off, as the audio control reads it.
     const int v = engine().Require<PrefStore>().Get(pref);
     img->color = spriteToggle[v == 1 ? 1 : 0];
+    // The knob (the switch's first child) sits right when on and left when off, so the state
+    // reads without its colour.
+    SceneObject& sw = img->gameObject();
+    if (SceneObject* knob = sw.Child(0)) {
+        const float inset = knob->rect.y > 0 ? knob->rect.y : 0;
+        knob->SetPosition({v == 1 ? sw.rect.w - knob->rect.w - inset : inset, knob->rect.y});
+    }
 }
 
 void SettingControl::Refresh() {

@@ -81,9 +81,9 @@ float UpgradeControl::GetCost(float level, float buffCost, const Logger* log) {
     const float b = std::pow(1.1f, e);
     const float reduce = b * buffCost / 100.0f;
     if (log) {
-        log->Info(std::string(more ? "GetCostMore" : "GetCostLess") + GeneralNumber(L) + ": " + GeneralNumber(b));
-        log->Info("BuffCost:" + GeneralNumber(buffCost));
-        log->Info("ReduceCost:" + GeneralNumber(reduce));
+        log->Debug(std::string(more ? "GetCostMore" : "GetCostLess") + GeneralNumber(L) + ": " + GeneralNumber(b));
+        log->Debug("BuffCost:" + GeneralNumber(buffCost));
+        log->Debug("ReduceCost:" + GeneralNumber(reduce));
     }
     // Far up the curve b overflows (and an infinite level gives NaN): either way the price
     // is out of reach, never NaN, which would truncate to 0 gold.
@@ -116,8 +116,8 @@ void UpgradeControl::Refresh() {
     const float crit = player ? player->critRate : 0.0f;
     SetText(oldSpeed, OneDecimal(speed) + " m/s");
     SetText(newSpeed, OneDecimal(speed + 0.2f) + " m/s");
-    SetText(oldAccer, OneDecimal(accer) + " m/s2");
-    SetText(newAccer, OneDecimal(accer + 0.1f) + " m/s2");
+    SetText(oldAccer, OneDecimal(accer) + " m/s²");
+    SetText(newAccer, OneDecimal(accer + 0.1f) + " m/s²");
     SetText(oldCrit, OneDecimal(crit) + "%");
     SetText(newCrit, OneDecimal(crit + 0.1f) + "%");
 }

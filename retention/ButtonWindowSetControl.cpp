@@ -22,6 +22,8 @@ void ButtonWindowSetControl::Awake() {
                                                                    kLevelReachedWindowBar);
 }
 
+void ButtonWindowSetControl::Start() { CheckUnlock(); }
+
 void ButtonWindowSetControl::OnDestroy() { levelUnlock_.Reset(); }
 
 void ButtonWindowSetControl::CheckUnlock() {

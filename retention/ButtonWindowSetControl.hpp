@@ -31,6 +31,8 @@ public:
 
     // Re-checks the locks after every level gained.
     void Awake() override;
+    // Locks by the row in force before the first frame draws, without waiting for a fetch.
+    void Start() override;
     void OnDestroy() override;
 
     void CheckUnlock();
@@ -51,6 +53,7 @@ public:
         ZT_FIELD(b, rightBarFeature);
         ZT_FIELD_OPTIONAL(b, curentWindow);  // the open window, if any
         ZT_FIELD(b, contentWindow);
+        ZT_FIELD(b, level);
         ZT_OP(b, CheckUnlock);
         ZT_OP_AS(b, ChangeWindow, void(int));
         ZT_OP(b, Close);

@@ -21,6 +21,7 @@ public:
     template <typename B>
     static void Reflect(B& b) {
         ZT_FIELD(b, star);
+        ZT_FIELD(b, rateScore);
         ZT_OP(b, ChooseStar);
         ZT_OP(b, Rate);
     }

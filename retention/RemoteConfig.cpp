@@ -23,6 +23,9 @@ void RemoteConfig::Awake() {
         [this](const LevelReached&) { GrantSecondCatOnLevelUp(engine()); }, kLevelReachedSecondCat);
     PrefStore* p = engine().Find<PrefStore>();
     RemoteConfigService* service = engine().Find<RemoteConfigService>();
+    // Until a fetch completes, the unlock row in force is the one kept from the last launch,
+    // so the window bar is locked right from the first frame.
+    if (p) unlockFeatureFlow = p->Get(keys::UnlockFeatureFlow);
     if (!p || !service) {
         LogError("remote configuration unavailable: no store or service; authored values stay");
         return;
@@ -61,6 +64,7 @@ void RemoteConfig::FetchComplete(FetchOutcome /*outcome*/) {
     const FetchInfo info = service->GetFetchInfo();
     switch (info.lastFetchStatus) {
         case LastFetchStatus::Success: {
+            fetchedOnce_ = true;
             Ref<RemoteConfig> self(this);
             service->Activate([self](bool) {
                 RemoteConfig* rc = self.Get();
@@ -75,7 +79,14 @@ void RemoteConfig::FetchComplete(FetchOutcome /*outcome*/) {
             LogError("Fetch throttled until " + TimeText(info.throttleEndTimeMs));
             break;
         case LastFetchStatus::Failure:
-            LogError("Fetch failed for unknown reason");
+            if (fetchedOnce_) {
+                LogError("Fetch failed for unknown reason");
+            } else {
+                // Offline is a normal way to play: one plain line, the details for developers.
+                if (!offlineTold_) Log("Remote parameters unreachable: playing offline with the saved parameters.");
+                offlineTold_ = true;
+                engine().log().Debug("Fetch failed for unknown reason");
+            }
             break;
         case LastFetchStatus::Pending:
             Log("Latest Fetch call still pending.");

@@ -51,12 +51,23 @@ public:
     template <typename B>
     static void Reflect(B& b) {
         ZT_FIELD(b, changeGame);
+        ZT_FIELD(b, numberTest);
+        ZT_FIELD(b, interAdsDelay);
+        ZT_FIELD(b, tutoToggle);
+        ZT_FIELD(b, firstPlayerIndex);
+        ZT_FIELD(b, defaultBackground);
+        ZT_FIELD(b, defaultDaily);
+        ZT_FIELD(b, unlockFeatureFlow);
+        ZT_FIELD(b, pve_type_UI);
+        ZT_FIELD(b, completions);
         ZT_OP(b, CallTest);
     }
 
 private:
     void CheckRanges();
     Event<LevelReached>::Subscription secondCatGrant_;
+    bool fetchedOnce_ = false;  // a fetch reached the server this launch
+    bool offlineTold_ = false;
 };
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that no include points up, builds everything and runs the whole test suite: once in a
-# normal build, once under the address and undefined-behaviour sanitizers.
+# Installs what is missing, checks that no include points up, builds everything and runs
+# the whole test suite: once in a normal GCC build, once built by clang under the address
+# and undefined-behaviour sanitizers, so both compilers see every file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,11 +9,18 @@ scripts/check-includes.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZT_SANITIZE=ON -DZT_BUILD_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j "$jobs"
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
-
+# Its own folder: a build folder keeps the compiler it was first configured with.
+CC=clang CXX=clang++ cmake -S . -B build-sanitize-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZT_SANITIZE=ON \
+  -DZT_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build build-sanitize-clang -j "$jobs"
+(cd build-sanitize-clang && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs")

@@ -2,7 +2,7 @@
 
 #include "core/CanvasComponentList.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {

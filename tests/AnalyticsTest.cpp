@@ -150,7 +150,7 @@ TEST_F(FileAnalyticsTest, TenThousandEventsReachTheFileInOrder) {
     ASSERT_EQ(lines.size(), static_cast<size_t>(kCount + 1));
     MiniJson json;
     for (int i = 0; i < kCount; ++i) {
-        ASSERT_TRUE(json.Parse(lines[i])) << lines[i];
+        ASSERT_TRUE(json.Parse(lines[static_cast<size_t>(i)])) << lines[static_cast<size_t>(i)];
         ASSERT_EQ(json.values["event"], "Event_" + std::to_string(i));
         ASSERT_EQ(json.values.count("params"), 0u);
     }
@@ -181,8 +181,8 @@ TEST_F(FileAnalyticsTest, EventsFromSeveralThreadsAreAllWritten) {
         ASSERT_TRUE(json.Parse(line)) << line;
         const std::string& name = json.values["event"];
         const int t = name[1] - '0';
-        ASSERT_EQ(name, "T" + std::to_string(t) + "_" + std::to_string(next[t])) << line;
-        ++next[t];
+        ASSERT_EQ(name, "T" + std::to_string(t) + "_" + std::to_string(next[static_cast<size_t>(t)])) << line;
+        ++next[static_cast<size_t>(t)];
     }
     EXPECT_EQ(next, std::vector<int>(kThreads, kEach));
 }

@@ -1,13 +1,12 @@
 // The program as a player or a script starts it: options, no display, a foreign save file.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "tests/ChildProcess.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace {
 
@@ -31,11 +30,6 @@ Result RunGame(const std::vector<std::string>& args, const std::string& input = 
     return r;
 }
 
-std::string TempDir() {
-    char t[] = "/tmp/zt-cli-XXXXXX";
-    return mkdtemp(t);
-}
-
 TEST(AppCli, HelpAndVersionAndBadOptions) {
     Result help = RunGame({"--help"});
     EXPECT_EQ(help.exitCode, 0);
@@ -49,17 +43,18 @@ TEST(AppCli, HelpAndVersionAndBadOptions) {
 }
 
 TEST(AppCli, WithNoDisplayTheGameSaysSoAndPointsAtHeadless) {
-    const std::string dir = TempDir();
+    zt::test::TempFolder folder("zt-cli");
+    const std::string dir = folder.Path();
     Result r = RunGame({"--data-dir", dir});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_LT(r.exitCode, 128) << "crashed: " << r.output;
     EXPECT_NE(r.output.find("display"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(AppCli, AForeignSaveFileIsNamedAndLeftUntouched) {
-    const std::string dir = TempDir();
+    zt::test::TempFolder folder("zt-cli");
+    const std::string dir = folder.Path();
     const std::string save = dir + "/save.db";
     const std::string bytes = "{\"gold\": 12}\nnot a store\n";
     std::ofstream(save, std::ios::binary) << bytes;
@@ -72,11 +67,11 @@ TEST(AppCli, AForeignSaveFileIsNamedAndLeftUntouched) {
     now << f.rdbuf();
     EXPECT_EQ(now.str(), bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "side files were created";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(AppCli, HeadlessSessionAnswersEveryLineAndSavesAcrossRuns) {
-    const std::string dir = TempDir();
+    zt::test::TempFolder folder("zt-cli");
+    const std::string dir = folder.Path();
     Result first = RunGame({"--headless", "--data-dir", dir, "--now", "2026-12-22T10:00:00"},
                            "set int GoldCoin 250000\nadvance 2\ntap 3\nadvance 1\nget int GoldCoin\nquit\n");
     EXPECT_EQ(first.exitCode, 0) << first.output;
@@ -84,7 +79,6 @@ TEST(AppCli, HeadlessSessionAnswersEveryLineAndSavesAcrossRuns) {
     Result second = RunGame({"--headless", "--data-dir", dir}, "text GameMaster.goldText\n");
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.out, "250k\n") << second.output;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

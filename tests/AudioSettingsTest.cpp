@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -14,6 +13,7 @@
 #include "platform/localization/LocalizedText.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/sdl/AudioMixer.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace zt::test {
 namespace {
@@ -35,13 +35,6 @@ public:
     }
 };
 
-std::string TempDir(const char* tag) {
-    auto dir = std::filesystem::temp_directory_path() / ("zt_audio_" + std::string(tag) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 class AudioSettingsTest : public ::testing::Test {
 protected:
     // Services outlive the scene, as in the game: declared before the engine.
@@ -51,7 +44,8 @@ protected:
     Engine engine{3};
     CanvasComponentList* hub = nullptr;
     AudioControl* control = nullptr;
-    std::string dir = TempDir("unit");
+    TempFolder folder{"zt-audio"};
+    std::string dir = folder.Path();
 
     void SetUp() override {
         for (const char* clip : {"click", "levelup", "music_room", "music_race"})
@@ -59,7 +53,6 @@ protected:
         engine.Provide<PrefStore>(&store);
         engine.Provide<AudioBackend>(&audio);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // terms: the table's text; Vietnamese may be left out to see the unknown-language path.
     void Build(const std::string& terms) {

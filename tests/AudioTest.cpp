@@ -50,7 +50,7 @@ TEST(SynthClipsTest, EveryClipIsAudibleBoundedAndTheRightLength) {
             sum += double(s) * s;
             peak = std::max(peak, double(std::fabs(s)));
         }
-        const double rms = std::sqrt(sum / clip->samples.size());
+        const double rms = std::sqrt(sum / static_cast<double>(clip->samples.size()));
         EXPECT_GT(rms, 0.02) << k.name;
         EXPECT_GT(peak, 0.3) << k.name;
         EXPECT_LE(peak, 1.0) << k.name;
@@ -92,7 +92,7 @@ protected:
         std::vector<float> buf(static_cast<std::size_t>(frames) * 2, -9.0f);
         mixer_.Mix(buf.data(), frames);
         std::vector<float> left;
-        for (int i = 0; i < frames; ++i) {
+        for (size_t i = 0; i < static_cast<size_t>(frames); ++i) {
             EXPECT_EQ(buf[2 * i], buf[2 * i + 1]);
             left.push_back(buf[2 * i]);
         }
@@ -130,7 +130,7 @@ TEST_F(AudioMixerTest, OneShotMusicStopsAtItsEnd) {
     ASSERT_TRUE(mixer_.PlayMusic("ramp", false));
     auto out = Mix(150);
     EXPECT_FLOAT_EQ(out[99], 0.1f);
-    for (int i = 100; i < 150; ++i) EXPECT_EQ(out[i], 0.0f);
+    for (size_t i = 100; i < 150; ++i) EXPECT_EQ(out[i], 0.0f);
     EXPECT_FALSE(mixer_.MusicPlaying());
     EXPECT_EQ(mixer_.MusicClip(), "");
 

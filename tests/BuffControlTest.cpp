@@ -1,5 +1,5 @@
 #include "core/AutorunControl.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {

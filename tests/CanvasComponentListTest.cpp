@@ -5,7 +5,8 @@
 #include "core/DiamondFlying.hpp"
 #include "core/DiamondReceive.hpp"
 #include "platform/device/WallClock.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
@@ -49,6 +50,24 @@ protected:
         Frames(1);
     }
 };
+
+TEST_F(HubTest, RateUsWhileOneIsOpenLeavesItAndAfterItClosesOpensAnother) {
+    BuildHub();
+    hub->rateUsUI = {"RateUsWindow", [](SceneObject&) {}};
+    hub->ShowRateUs();
+    SceneObject* first = canvas->Find("RateUsWindow");
+    hub->ShowRateUs();
+    hub->ShowRateUs();
+    Frames(1);
+    EXPECT_EQ(LiveChildren(*canvas, "RateUsWindow"), 1);
+    EXPECT_EQ(canvas->Find("RateUsWindow"), first);
+
+    // Closed in the same frame as the next qualifying level: a fresh one opens.
+    first->Destroy();
+    hub->ShowRateUs();
+    Frames(1);
+    EXPECT_EQ(LiveChildren(*canvas, "RateUsWindow"), 1);
+}
 
 TEST_F(HubTest, OpeningSettingsTwiceLeavesOneWindowAndClosingRemovesIt) {
     BuildHub();
@@ -215,6 +234,24 @@ TEST_F(HubTest, LapPaymentBurstsAtOnceAndPaysASecondLater) {
         if (canvas->Child(i)->GetComponent<DiamondReceive>()) ++bursts;
     EXPECT_EQ(bursts, 2);
     EXPECT_EQ(store.GetInt("GoldCoin", 0), 0);
+}
+
+// The shipped scene: both dots are wired, and the seven-day one sits on its entry.
+class HubInTheGame : public DriverFixture {};
+
+TEST_F(HubInTheGame, NoticeDotsAreWiredAndTheSevenDayDotShowsForANewPlayer) {
+    StartGame(4, "2026-12-22T10:00:00");
+    EXPECT_EQ(Do("field CanvasComponentList.weeklyNotice"), "Canvas/RightBar/Entry0/Notice");
+    EXPECT_EQ(Do("field CanvasComponentList.adsPanelNotice"), "Canvas/AdsPanel/Notice");
+    EXPECT_EQ(Do("set int Level 9"), "ok");  // the seven-day entry is unlocked
+    EXPECT_EQ(Do("restart"), "ok");
+    EXPECT_EQ(Do("active CanvasComponentList.weeklyNotice"), "true");
+    EXPECT_EQ(Do("active CanvasComponentList.adsPanelNotice"), "true");
+    // Claimed today: the dot goes within a second.
+    EXPECT_EQ(Do("set string LastTimeReceiveWeekly " + std::to_string(*ParseLocalDateTime("2026-12-22T09:00:00"))),
+              "ok");
+    EXPECT_EQ(Do("advance 1.1"), "ok");
+    EXPECT_EQ(Do("active CanvasComponentList.weeklyNotice"), "false");
 }
 
 }  // namespace

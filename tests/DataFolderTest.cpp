@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/prefs/DataFolder.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace zt {
 namespace {
@@ -69,9 +70,9 @@ TEST(DataFolderTest, WithoutHomeTheAccountsFolderIsUsed) {
 }
 
 TEST(DataFolderTest, EnsureFolderCreatesMissingPartsAndReportsWhatBlocks) {
-    char pattern[] = "/tmp/zt_folder_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string root = pattern;
+    test::TempFolder folder("zt-folder");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string root = folder.Path();
 
     std::string error;
     const std::string nested = root + "/a/b c/zoomtail";
@@ -88,8 +89,6 @@ TEST(DataFolderTest, EnsureFolderCreatesMissingPartsAndReportsWhatBlocks) {
 
     EXPECT_FALSE(EnsureFolder("", &error));
     EXPECT_FALSE(error.empty());
-
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
+#include "tests/support/HeadlessGame.hpp"
 #include "app/lib/Game.hpp"
 #include "core/GameMaster.hpp"
 #include "platform/engine/Engine.hpp"
@@ -150,12 +151,12 @@ TEST(EngineFind, TwoEnginesShareNoInstancesReferencesOrLog) {
 
 TEST(EngineFind, LabelsReachTheLocalizationOfTheirOwnEngine) {
     test::TempFolder dir("zt-find");
-    ASSERT_FALSE(dir.path.empty());
+    ASSERT_FALSE(dir.Path().empty());
     {
-        std::ofstream(dir.path + "/terms.csv") << "term,en,vi\nHello,Hello,Xin chào\n";
+        std::ofstream(dir.Path() + "/terms.csv") << "term,en,vi\nHello,Hello,Xin chào\n";
     }
-    Localization english(dir.path + "/terms.csv", dir.path + "/en.txt");
-    Localization vietnamese(dir.path + "/terms.csv", dir.path + "/vi.txt");
+    Localization english(dir.Path() + "/terms.csv", dir.Path() + "/en.txt");
+    Localization vietnamese(dir.Path() + "/terms.csv", dir.Path() + "/vi.txt");
     ASSERT_TRUE(vietnamese.SetLanguage("vi"));
     Engine one, two, none;
     one.Provide<Localization>(&english);
@@ -177,20 +178,9 @@ TEST(EngineFind, LabelsReachTheLocalizationOfTheirOwnEngine) {
 // Two whole games in one process, each with its own store: each game master reads its own.
 TEST(EngineFind, TwoGamesEachSeeTheirOwnGameMasterAndStore) {
     test::TempFolder dirOne("zt-find-one"), dirTwo("zt-find-two");
-    auto start = [](const std::string& dir, int gold) {
-        auto store = std::make_unique<MemoryPrefStore>();
-        store->SetInt("GoldCoin", gold);
-        GameOptions o;
-        o.dataDir = dir;
-        o.headless = true;
-        o.store = std::move(store);
-        std::string error;
-        auto game = Game::Create(std::move(o), &error);
-        EXPECT_TRUE(game) << error;
-        return game;
-    };
-    auto one = start(dirOne.path, 111);
-    auto two = start(dirTwo.path, 222);
+    auto start = [](const std::string& dir, int gold) { return test::StartHeadlessGame(dir, {{"GoldCoin", gold}}); };
+    auto one = start(dirOne.Path(), 111);
+    auto two = start(dirTwo.Path(), 222);
     ASSERT_TRUE(one && two);
     one->Step();
     two->Step();

@@ -9,55 +9,38 @@
 
 #include "app/lib/Game.hpp"
 #include "content/Layout.hpp"
+#include "content/HubTemplates.hpp"
 #include "content/UpgradeWindow.hpp"
+#include "core/GameMaster.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/localization/Localization.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "retention/ButtonWindowSetControl.hpp"
-#include "tests/DriverFixture.hpp"
-#include "tests/FitCheck.hpp"
-#include "tests/LayoutFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
+#include "tests/support/FitCheck.hpp"
+#include "tests/support/HeadlessGame.hpp"
+#include "tests/support/LayoutFixture.hpp"
+#include "tests/support/OffscreenFixture.hpp"
 
 namespace zt {
 namespace {
 
-class FitCheckTest : public ::testing::Test {
+class FitCheckTest : public test::OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    void SetUp() override {
-        std::string err;
-        off_ = OffscreenRenderer::Create(&err);
-        ASSERT_TRUE(off_) << err;
-    }
     std::vector<std::string> Check(const SceneObject& root) { return test::CheckFit(root, off_->Painter()); }
-    std::unique_ptr<OffscreenRenderer> off_;
 };
 
 // The widest values a long-time player sees: gold in the compact format, many diamonds, a
 // two-digit level.
 std::unique_ptr<Game> RichPlayer(const std::string& dir) {
-    auto store = std::make_unique<MemoryPrefStore>();
-    store->SetInt("GoldCoin", 123456000);
-    store->SetInt("Diamond", 987654);
-    store->SetInt("Level", 98);
-    GameOptions o;
-    o.dataDir = dir;
-    o.headless = true;
-    o.store = std::move(store);
-    std::string err;
-    auto game = Game::Create(std::move(o), &err);
-    EXPECT_TRUE(game) << err;
-    return game;
+    return test::StartHeadlessGame(dir, {{"GoldCoin", 123456000}, {"Diamond", 987654}, {"Level", 98}});
 }
 
 TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
     test::TempFolder dir("zt-fit");
-    auto game = RichPlayer(dir.path);
+    auto game = RichPlayer(dir.Path());
     ASSERT_TRUE(game);
     game->Step();
     Engine& e = game->engine();
@@ -80,6 +63,8 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
         {"not enough gold", hub->notEnoughWarningGoldCoin, canvas},
         {"alternative challenges", bar->alterPVE, bar->contentWindow.Get()},
         {"upgrade gold warning", MakeGoldWarning(test::ShippedLayouts()), canvas},
+        {"second cat", GameMaster::myInstance(e)->cat2Unlock, canvas},
+        {"quit question", MakeQuitQuestion(test::ShippedLayouts()), canvas},
     };
     for (const Template& t : bar->windowSet) windows.push_back({t.name, t, bar->contentWindow.Get()});
     const std::size_t barWindows = bar->windowSet.size();
@@ -107,7 +92,7 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
 
 TEST_F(FitCheckTest, TheLevelUpPopUpDrawsBeneathAnOpenWindow) {
     test::TempFolder dir("zt-fit");
-    auto game = RichPlayer(dir.path);
+    auto game = RichPlayer(dir.Path());
     ASSERT_TRUE(game);
     game->Step();
     Engine& e = game->engine();
@@ -137,10 +122,10 @@ TEST_F(FitCheckTest, TheLevelUpPopUpDrawsBeneathAnOpenWindow) {
 TEST_F(FitCheckTest, FailsOnATermTooLongForItsBox) {
     test::TempFolder dir("zt-fit");
     {
-        std::ofstream terms(dir.path + "/terms.csv", std::ios::binary);
+        std::ofstream terms(dir.Path() + "/terms.csv", std::ios::binary);
         terms << "term,en,vi\nShort,OK,Được\nTooLong,This label is far too long for its little box,Dài\n";
     }
-    Localization loc(dir.path + "/terms.csv", dir.path + "/language.txt");
+    Localization loc(dir.Path() + "/terms.csv", dir.Path() + "/language.txt");
     LayoutSet set;
     std::string err;
     std::ifstream in(DefaultContentDir() + "/layouts/styles.json");

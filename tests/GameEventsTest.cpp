@@ -4,8 +4,8 @@
 #include "content/WindowBar.hpp"
 #include "core/GameEvents.hpp"
 #include "retention/RemoteConfig.hpp"
-#include "tests/LayoutFixture.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/LayoutFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {

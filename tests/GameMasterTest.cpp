@@ -1,6 +1,7 @@
 #include <climits>
 
-#include "tests/RoomFixture.hpp"
+#include "core/DisplayFormat.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
@@ -52,6 +53,19 @@ TEST_F(GameMasterTest, AFrameOfSeveralLapsCountsOneLapPerFrame) {
     EXPECT_EQ(gm->meterText->text, "20.0 m / 50 m");
     Frames(61);
     EXPECT_EQ(store.GetInt("GoldCoin", 0), 20);  // two laps, each paid once
+}
+
+TEST_F(GameMasterTest, LapLabelReadsAsTheMetersFormattedInFullWhateverTheStepsBetween) {
+    BuildFed();
+    // Ties and near-zero negatives are where a shortcut formatter would round differently.
+    for (float m : {0.0f, -0.0f, -0.04f, 0.05f, 0.25f, 0.75f, 2.45f, 12.35f, 49.95f, 7.0f, 7.0f, 33.333f, 1e-7f}) {
+        gm->meterRunCurrent = m;
+        gm->RuningCountOfMachineRunMode(0);
+        EXPECT_EQ(gm->meterText->text, OneDecimal(m) + " m / 50 m") << m;
+    }
+    store.SetInt("PVE Rival Stage", 1);  // same meters, a longer lap
+    gm->RuningCountOfMachineRunMode(0);
+    EXPECT_EQ(gm->meterText->text, "0.0 m / 60 m");
 }
 
 TEST_F(GameMasterTest, LapRowFollowsRivalStageAndStaysOnTheLastRowPastTheTable) {

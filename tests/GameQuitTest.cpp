@@ -15,7 +15,8 @@
 #include "app/lib/Game.hpp"
 #include "app/lib/HeadlessDriver.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
-#include "tests/DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
+#include "tests/support/HeadlessGame.hpp"
 
 namespace zt {
 namespace {
@@ -29,27 +30,15 @@ public:
 // The game fetches its parameters at start; the server answers only once the game has quit,
 // while the game object (and its remote-configuration worker) still exists.
 TEST(GameQuitTest, AFetchAnsweredAfterQuitIsDropped) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/params";
-    ASSERT_EQ(::setenv("ZOOMTAIL_REMOTE_CONFIG_URL", url.c_str(), 1), 0);
+    test::SilentListener server;
+    ASSERT_TRUE(server.Ok());
+    const int listener = server.Fd();
+    ASSERT_EQ(::setenv("ZOOMTAIL_REMOTE_CONFIG_URL", server.Url().c_str(), 1), 0);
 
     test::TempFolder dir("zt-quit");
-    GameOptions options;
-    options.dataDir = dir.path;
-    options.headless = true;
-    options.store = std::make_unique<MemoryPrefStore>();
-    std::string error;
-    auto game = Game::Create(std::move(options), &error);
+    auto game = test::StartHeadlessGame(dir.Path());
     ::unsetenv("ZOOMTAIL_REMOTE_CONFIG_URL");
-    ASSERT_TRUE(game) << error;
+    ASSERT_TRUE(game);
     game->Step();  // the scene wakes and asks for its parameters
 
     pollfd p{listener, POLLIN, 0};
@@ -66,7 +55,6 @@ TEST(GameQuitTest, AFetchAnsweredAfterQuitIsDropped) {
     // Time for the worker to read the answer and hand it on; the engine it would go to is gone.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     game.reset();
-    ::close(listener);
 }
 
 TEST(GameQuitTest, HeadlessExitCodeSaysWhetherTheSaveWasWritten) {
@@ -74,7 +62,7 @@ TEST(GameQuitTest, HeadlessExitCodeSaysWhetherTheSaveWasWritten) {
     const auto run = [&](bool storeFails, const std::string& script) {
         HeadlessDriver driver([&] {
             GameOptions o;
-            o.dataDir = dir.path;
+            o.dataDir = dir.Path();
             o.headless = true;
             o.nowTicks = ParseLocalDateTime("2026-12-22T10:00:00");
             if (storeFails) o.store = std::make_unique<FailingStore>();

@@ -1,9 +1,11 @@
 // The headless driver played the way a script plays it: commands in, one answer out.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "tests/DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
 
 namespace zt {
 namespace {
@@ -12,6 +14,90 @@ class DriverTest : public test::DriverFixture {
 protected:
     void SetUp() override { StartGame(3, "2026-12-22T10:00:00"); }
 };
+
+// Answers as a script reads them from the stream, one per line.
+std::vector<std::string> AnswerLines(HeadlessDriver& driver, const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    driver.Run(in, out);
+    std::vector<std::string> lines;
+    std::istringstream answers(out.str());
+    for (std::string l; std::getline(answers, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST_F(DriverTest, EveryInputLineGetsExactlyOneAnswerLine) {
+    ASSERT_EQ(Do("press-bound CanvasComponentList.OpenSetting true"), "ok");
+    ASSERT_EQ(Do("press Canvas/SettingWindow/Panel/Vietnamese"), "ok");
+    const std::string script =
+        "text Canvas/RightBar/Entry0/Label\n"
+        "\n"
+        "text Canvas/RightBar/Entry1/Label\n"
+        "   \n"
+        "# a comment\n"
+        "set string Note \"two\\nlines \\\\ and \\\"quotes\\\"\"\n"
+        "get string Note\n"
+        "\n"
+        "lang\n"
+        "quit\n";
+    const std::vector<std::string> lines = AnswerLines(*driver, script);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "Quà\\n7 ngày");
+    EXPECT_EQ(lines[1], "ok");
+    EXPECT_EQ(lines[2], "Quà\\nhẹn giờ");
+    EXPECT_EQ(lines[3], "ok");
+    EXPECT_EQ(lines[4], "ok");
+    EXPECT_EQ(lines[5], "ok");
+    EXPECT_EQ(lines[6], "two\\nlines \\\\ and \\\"quotes\\\"");
+    EXPECT_EQ(lines[8], "Vietnamese");
+    EXPECT_EQ(lines[9], "ok");
+}
+
+TEST_F(DriverTest, FieldReadsNumbersFlagsEnumsAndReferences) {
+    EXPECT_EQ(Do("advance 1.6"), "ok");
+    EXPECT_EQ(Do("field PlayerController.currentSpeed"), "0");
+    EXPECT_EQ(Do("field PlayerController.isCriting"), "false");
+    EXPECT_EQ(Do("field GameMaster.modeGame"), "0");
+    EXPECT_EQ(Do("tap 3"), "ok");
+    EXPECT_EQ(Do("advance 0.2"), "ok");
+    const std::string speed = Do("field PlayerController.currentSpeed");
+    EXPECT_GT(std::stof(speed), 0.0f) << speed;
+    EXPECT_EQ(Do("field PlayerController.multiSpeed"), "1");
+    EXPECT_EQ(Do("field GameMaster.goldText"), "Canvas/TopBar/Gold");
+    EXPECT_EQ(Do("field PlayerController.character[1]"), "Room/Characters/Harle");
+    EXPECT_EQ(Do("field ButtonWindowSetControl.curentWindow"), "unset");
+    EXPECT_EQ(Do("field CanvasComponentList.settingUI"), "SettingWindow");
+    struct Bad {
+        const char* command;
+        const char* why;
+    };
+    for (Bad b : {Bad{"field PlayerController.character", "is a list of 2"},
+                  Bad{"field PlayerController.character[2]", "has 2 entries"},
+                  Bad{"field PlayerController.nothing", "has no field nothing"},
+                  Bad{"field NoSuchType.x", "no live NoSuchType"}, Bad{"field nodot", "usage"}}) {
+        const std::string answer = Do(b.command);
+        EXPECT_EQ(answer.rfind("error: ", 0), 0u) << b.command << ": " << answer;
+        EXPECT_NE(answer.find(b.why), std::string::npos) << b.command << ": " << answer;
+    }
+}
+
+TEST_F(DriverTest, EventsAreKeptInTheDataFolderAndStillAnswered) {
+    // One lap short of a level: its payment levels the cat up.
+    EXPECT_EQ(Do("set int Experience 245"), "ok");
+    EXPECT_EQ(Do("set float MeterRunCurrent 49.9"), "ok");
+    ASSERT_EQ(Do("restart"), "ok");
+    ASSERT_EQ(Do("advance 1.6"), "ok");
+    ASSERT_EQ(Do("tap 10"), "ok");
+    ASSERT_EQ(Do("advance 3"), "ok");
+    const std::string events = Do("events");
+    ASSERT_NE(events.find("Level_Up_001"), std::string::npos) << events;
+    ASSERT_EQ(Do("quit"), "ok");
+    std::ifstream file(dir + "/analytics.jsonl");
+    ASSERT_TRUE(file) << "no analytics.jsonl in " << dir;
+    std::stringstream all;
+    all << file.rdbuf();
+    EXPECT_NE(all.str().find("\"event\":\"Level_Up_001\""), std::string::npos) << all.str();
+}
 
 TEST_F(DriverTest, TokenizerGroupsQuotedWords) {
     std::vector<std::string> t;

@@ -2,7 +2,6 @@
 // save survives: it opens, passes SQLite's integrity check, no counter goes backwards and
 // no write answered more than 100 ms before the kill is missing.
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ChildProcess.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace {
 
@@ -44,9 +44,9 @@ long long ToLong(const std::string& s) {
 TEST(KillRecovery, SaveSurvivesThirtyKillsWhileTheCatRuns) {
     const std::string exe = zt::test::BuiltProgram("zoomtail");
     ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
-    char tmpl[] = "/tmp/zt-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    zt::test::TempFolder folder("zt-kill");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string dir = folder.Path();
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> killAfterMs(120, 600);
 
@@ -94,7 +94,6 @@ TEST(KillRecovery, SaveSurvivesThirtyKillsWhileTheCatRuns) {
     }
     EXPECT_EQ(IntegrityCheck(dir + "/save.db"), "ok");
     EXPECT_GT(safeGold, 0) << "the cat never earned anything: the check saw no progress";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
 
 namespace zt {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
-#include "tests/DriverFixture.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace zt {
 namespace {
@@ -150,7 +150,7 @@ TEST_F(LayerCacheTest, ShapesInARowShareOneGeometryCall) {
 TEST_F(LayerCacheTest, TheRunningRoomLooksTheSameThroughTheLayers) {
     test::TempFolder dir("zt-layers");
     GameOptions o;
-    o.dataDir = dir.path;
+    o.dataDir = dir.Path();
     o.headless = true;
     o.store = std::make_unique<MemoryPrefStore>();
     std::string err;

@@ -11,7 +11,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Text.hpp"
 #include "retention/PanelControl.hpp"
-#include "tests/LayoutFixture.hpp"
+#include "tests/support/LayoutFixture.hpp"
 
 namespace zt {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/RoomFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
@@ -181,6 +181,24 @@ TEST_F(PlayerTest, GoldFactorFromEquipmentReachesTheReward) {
     gm->Reward(10, 10);
     EXPECT_EQ(store.GetInt("GoldCoin", 0), 23);
     EXPECT_EQ(store.GetInt("Experience", 0), 10);
+}
+
+TEST_F(PlayerTest, AnUnknownSavedCatShowsCatZeroAndIsLogged) {
+    for (int stale : {2, -1}) {
+        SCOPED_TRACE(stale);
+        logLines.clear();
+        store.SetInt("CurrentCharacter", stale);
+        player->UpdateCharacterChange();
+        EXPECT_EQ(player->curentCharacter.Get(), cats[0]);
+        EXPECT_TRUE(cats[0]->gameObject().ActiveSelf());
+        EXPECT_FALSE(cats[1]->gameObject().ActiveSelf());
+        EXPECT_TRUE(Logged("cat " + std::to_string(stale) + " does not exist; showing cat 0"));
+    }
+    logLines.clear();
+    store.SetInt("CurrentCharacter", 1);
+    player->UpdateCharacterChange();
+    EXPECT_EQ(player->curentCharacter.Get(), cats[1]);
+    EXPECT_TRUE(logLines.empty());
 }
 
 }  // namespace

@@ -24,35 +24,13 @@
 
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/prefs/SqlitePrefStore.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace zt {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/zt_prefs_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made) path_ = made;
-    }
-    ~TempDir() {
-        if (path_.empty()) return;
-        std::error_code ec;
-        // Restore write and search bits first, or folders made read-only stay behind.
-        for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -151,7 +129,7 @@ protected:
         ASSERT_TRUE(store_);
     }
 
-    TempDir dir_;
+    test::TempFolder dir_{"zt-prefs"};
     std::unique_ptr<PrefStore> store_;
 };
 
@@ -346,7 +324,7 @@ protected:
         return store;
     }
 
-    TempDir dir_;
+    test::TempFolder dir_{"zt-prefs"};
     std::string path_;
 };
 
@@ -517,7 +495,7 @@ TEST_F(SqlitePrefStoreTest, FilesThatAreNotOurStoreAreLeftUntouched) {
 
     for (const auto& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
-        TempDir dir;
+        test::TempFolder dir("zt-prefs");
         const std::string path = dir.Path() + "/prefs.db";
         fixture.make(path);
         const std::string before = ReadBytes(path);
@@ -540,7 +518,7 @@ TEST_F(SqlitePrefStoreTest, EmptyFilesAreTakenOver) {
         [](const std::string& p) { RunSql(p, "PRAGMA user_version=3;"); },  // valid database, no tables
     };
     for (const auto& make : fixtures) {
-        TempDir dir;
+        test::TempFolder dir("zt-prefs");
         const std::string path = dir.Path() + "/prefs.db";
         make(path);
         std::string error;

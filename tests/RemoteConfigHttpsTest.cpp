@@ -24,8 +24,9 @@
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/remote_config/HttpRemoteConfigService.hpp"
 #include "platform/remote_config/RemoteConfigService.hpp"
-#include "tests/DriverFixture.hpp"
-#include "tests/TestCertificate.hpp"
+#include "tests/support/DriverFixture.hpp"
+#include "tests/support/HeadlessGame.hpp"
+#include "tests/support/TestCertificate.hpp"
 
 namespace zt {
 namespace {
@@ -96,15 +97,9 @@ std::unique_ptr<Game> StartGame(const test::TempFolder& dir, const std::string& 
     } else {
         ::setenv("ZOOMTAIL_REMOTE_CONFIG_CA_FILE", caFile.c_str(), 1);
     }
-    GameOptions options;
-    options.dataDir = dir.path;
-    options.headless = true;
-    options.store = std::make_unique<MemoryPrefStore>();
-    std::string error;
-    auto game = Game::Create(std::move(options), &error);
+    auto game = test::StartHeadlessGame(dir.Path());
     ::unsetenv("ZOOMTAIL_REMOTE_CONFIG_URL");
     ::unsetenv("ZOOMTAIL_REMOTE_CONFIG_CA_FILE");
-    EXPECT_TRUE(game) << error;
     return game;
 }
 
@@ -125,10 +120,10 @@ LastFetchStatus RunUntilFetched(Game& game) {
 
 TEST(RemoteConfigHttpsTest, ASelfSignedServerIsTrustedOnlyThroughTheCaFileSetting) {
     test::TempFolder dir("zt-https");
-    ASSERT_FALSE(dir.path.empty());
+    ASSERT_FALSE(dir.Path().empty());
     test::TestCertificate cert;
     ASSERT_TRUE(cert.Ok());
-    const std::string caFile = dir.path + "/test-ca.pem";
+    const std::string caFile = dir.Path() + "/test-ca.pem";
     ASSERT_TRUE(cert.WriteCertificatePem(caFile));
     HttpsParameterServer server(cert, R"({"UnlockFeatureFlow": 2})");
     ASSERT_TRUE(server.Ok());
@@ -169,19 +164,12 @@ TEST(RemoteConfigHttpsTest, QuitDoesNotWaitForAServerThatNeverAnswers) {
     for (const char* scheme : {"http", "https"}) {
         SCOPED_TRACE(scheme);
         // Accepts the connection and then says nothing, not even a TLS greeting.
-        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ASSERT_GE(listener, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        ASSERT_EQ(::listen(listener, 4), 0);
-        socklen_t len = sizeof a;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+        test::SilentListener server;
+        ASSERT_TRUE(server.Ok());
+        const int listener = server.Fd();
 
         test::TempFolder dir("zt-hang");
-        auto game = StartGame(dir, std::string(scheme) + "://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/params",
-                              "");
+        auto game = StartGame(dir, server.Url(scheme), "");
         ASSERT_TRUE(game);
         game->Step();  // the scene wakes and asks for its parameters
         pollfd p{listener, POLLIN, 0};
@@ -200,7 +188,6 @@ TEST(RemoteConfigHttpsTest, QuitDoesNotWaitForAServerThatNeverAnswers) {
         // The fetch's own timeout is 5 s: this shows it was cut short, not waited out.
         EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms);
         ::close(client);
-        ::close(listener);
     }
 }
 

@@ -1,7 +1,6 @@
 // The game fetching its remote parameters from zoomtail-config-server on loopback, the way
 // a designer runs it: values served and applied, a throttled answer and a broken file
 // reported, and the cat still runs through all of it.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,27 +8,27 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ChildProcess.hpp"
+#include "tests/support/ChildProcess.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace zt::test {
 namespace {
 
 class RemoteLoopbackTest : public ::testing::Test {
 protected:
+    TempFolder folder{"zt-remote"};
     std::string dir, paramsFile;
     ChildProcess server, game;
 
     void SetUp() override {
-        char t[] = "/tmp/zt-remote-XXXXXX";
-        ASSERT_NE(mkdtemp(t), nullptr);
-        dir = t;
+        ASSERT_FALSE(folder.Path().empty());
+        dir = folder.Path();
         paramsFile = dir + "/params.json";
     }
     void TearDown() override {
         game.Kill();
         server.Terminate();
         server.Wait();
-        std::filesystem::remove_all(dir);
     }
     void WriteParams(const std::string& json) { std::ofstream(paramsFile) << json; }
 

@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempFolder.hpp"
+
 extern char** environ;
 
 namespace zt {
@@ -235,7 +237,7 @@ public:
     int Requests() const { return requests_; }
     std::string Request(int i) {
         std::lock_guard<std::mutex> lock(mutex_);
-        return i < static_cast<int>(heads_.size()) ? heads_[i] : std::string();
+        return i < static_cast<int>(heads_.size()) ? heads_[static_cast<size_t>(i)] : std::string();
     }
 
 private:
@@ -611,20 +613,16 @@ class ConfigServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!ConfigServerProcess::Available()) GTEST_SKIP() << "not built: " << ConfigServerProcess::Path();
-        char dir[] = "/tmp/zt_config_server_XXXXXX";
-        ASSERT_NE(::mkdtemp(dir), nullptr);
-        dir_ = dir;
+        ASSERT_FALSE(folder_.Path().empty());
+        dir_ = folder_.Path();
         file_ = dir_ + "/params.json";
-    }
-    void TearDown() override {
-        if (!file_.empty()) ::unlink(file_.c_str());
-        if (!dir_.empty()) ::rmdir(dir_.c_str());
     }
     void Write(const std::string& content) { std::ofstream(file_, std::ios::binary | std::ios::trunc) << content; }
     static std::string UrlFrom(const std::string& line) {
         const std::string prefix = "listening on ";
         return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : std::string();
     }
+    test::TempFolder folder_{"zt-config-server"};
     std::string dir_, file_;
 };
 

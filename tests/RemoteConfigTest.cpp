@@ -8,7 +8,7 @@
 #include "retention/ChangeGameFromRemoteConfig.hpp"
 #include "retention/RemoteConfig.hpp"
 #include "retention/UnlockFeature.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LateCase{"background bought and chosen",
                                {{"Background_Background 2", 1}, {"LastBackground", 1}}, false, true},
                       LateCase{"background bought, not shown", {{"Background_Background 2", 1}}, false, true}),
-    [](const ::testing::TestParamInfo<LateCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<LateCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(RemoteConfigTest, OutOfRangeValuesFallBackToZeroAndAreLogged) {
     // Saved values are the defaults, so an offline launch sees them as the active set.

@@ -6,7 +6,7 @@
 #include "core/SaveKeys.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/prefs/SqlitePrefStore.hpp"
-#include "tests/DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
 
 namespace zt::test {
 namespace {
@@ -111,8 +111,8 @@ TEST(SaveKeysTest, TypedReadsUseTheKeysDefaultAndWriteNothing) {
 
 TEST(SaveKeysTest, AFileWrittenUnderTheLiteralNamesReadsBackThroughTheKeys) {
     TempFolder folder("zt-keys");
-    ASSERT_FALSE(folder.path.empty());
-    const std::string path = folder.path + "/save.db";
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string path = folder.Path() + "/save.db";
     std::string error;
     {
         auto old = SqlitePrefStore::Open(path, &error);

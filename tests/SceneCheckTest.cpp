@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
+#include "tests/support/HeadlessGame.hpp"
 #include "app/lib/Game.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Engine.hpp"
@@ -63,14 +64,9 @@ void Collect(SceneObject& o, Finding& out) {
 
 TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
     test::TempFolder dir("zt-scene-check");
-    ASSERT_FALSE(dir.path.empty());
-    GameOptions options;
-    options.dataDir = dir.path;
-    options.headless = true;
-    options.store = std::make_unique<MemoryPrefStore>();
-    std::string error;
-    auto game = Game::Create(std::move(options), &error);
-    ASSERT_TRUE(game) << error;
+    ASSERT_FALSE(dir.Path().empty());
+    auto game = test::StartHeadlessGame(dir.Path());
+    ASSERT_TRUE(game);
     game->Step();
     Engine& engine = game->engine();
 

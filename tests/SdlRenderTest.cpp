@@ -15,6 +15,8 @@
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
+#include "tests/support/OffscreenFixture.hpp"
+
 namespace zt {
 namespace {
 
@@ -37,8 +39,8 @@ std::string Str(Color c) {
 struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
     int count = 0;
-    float CenterX() const { return (minX + maxX) * 0.5f; }
-    float CenterY() const { return (minY + maxY) * 0.5f; }
+    float CenterX() const { return static_cast<float>(minX + maxX) * 0.5f; }
+    float CenterY() const { return static_cast<float>(minY + maxY) * 0.5f; }
     int Height() const { return count ? maxY - minY + 1 : 0; }
 };
 
@@ -57,17 +59,8 @@ Ink InkIn(const OffscreenRenderer& r, SDL_Rect region, Color bg) {
     return ink;
 }
 
-class SdlRenderTest : public ::testing::Test {
+class SdlRenderTest : public test::OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    void SetUp() override {
-        std::string err;
-        off_ = OffscreenRenderer::Create(&err);
-        ASSERT_TRUE(off_) << err;
-    }
     // Draws `list` over the grey background.
     void Render(const DrawList& list) {
         off_->Painter().SetClearColor(kBg);
@@ -81,7 +74,6 @@ protected:
         Render(l);
         return InkIn(*off_, SDL_Rect{0, 0, 720, 1280}, kBg);
     }
-    std::unique_ptr<OffscreenRenderer> off_;
 };
 
 TEST_F(SdlRenderTest, ShapesFillTheirInsideAndNothingElse) {
@@ -348,7 +340,7 @@ TEST(SdlRendererCacheTest, UnchangedLabelsAreNotRenderedAgain) {
         auto frame = [&](int first, int count, Color c) {
             DrawList l;
             for (int i = first; i < first + count; ++i)
-                l.Text({0, 40.0f * i, 720, 40}, "label " + std::to_string(i), 24, c);
+                l.Text({0, 40.0f * static_cast<float>(i), 720, 40}, "label " + std::to_string(i), 24, c);
             EXPECT_TRUE(painter.Draw(l)) << painter.LastError();
         };
         const Color white(255, 255, 255);

@@ -67,7 +67,7 @@ protected:
             e.motion.x = x;
             e.motion.y = y;
             e.motion.which = which;
-            e.motion.state = button ? SDL_BUTTON(button) : 0;
+            e.motion.state = button ? static_cast<Uint32>(SDL_BUTTON(button)) : 0;
         } else {
             e.button.x = x;
             e.button.y = y;

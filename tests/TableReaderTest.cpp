@@ -11,7 +11,7 @@
 #include "content/GameContent.hpp"
 #include "core/RunningMachine.hpp"
 #include "platform/tables/TableReader.hpp"
-#include "tests/DriverFixture.hpp"
+#include "tests/support/DriverFixture.hpp"
 
 namespace zt {
 namespace {
@@ -74,9 +74,9 @@ TEST(TableReaderTest, ErrorsNameFileLineAndColumn) {
 
 TEST(TableReaderTest, AuthoringSlipsInTheGameTablesNameTheirCell) {
     test::TempFolder dir("zt-tables");
-    ASSERT_FALSE(dir.path.empty());
+    ASSERT_FALSE(dir.Path().empty());
     const auto write = [&](const char* file, const std::string& text) {
-        std::ofstream(dir.path + "/" + file, std::ios::binary) << text;
+        std::ofstream(dir.Path() + "/" + file, std::ios::binary) << text;
     };
     const auto fresh = [&] {
         write("running_machine.csv", "nameOfMachine,meterMax,goldReward,expReward\nHome,50,10,20\n");
@@ -86,11 +86,11 @@ TEST(TableReaderTest, AuthoringSlipsInTheGameTablesNameTheirCell) {
     };
     fresh();
     // The layouts are not tables; the game's own ones make the folder complete.
-    std::filesystem::copy(DefaultContentDir() + "/layouts", dir.path + "/layouts",
+    std::filesystem::copy(DefaultContentDir() + "/layouts", dir.Path() + "/layouts",
                           std::filesystem::copy_options::recursive);
     GameContent content;
     std::string error;
-    ASSERT_TRUE(LoadGameContent(dir.path, content, &error)) << error;
+    ASSERT_TRUE(LoadGameContent(dir.Path(), content, &error)) << error;
     EXPECT_EQ(content.runningMachine.runningData.size(), 1u);
     EXPECT_EQ(content.backgrounds, std::vector<std::string>{"Background 1"});
 
@@ -112,8 +112,8 @@ TEST(TableReaderTest, AuthoringSlipsInTheGameTablesNameTheirCell) {
         SCOPED_TRACE(s.text);
         fresh();
         write(s.file, s.text);
-        EXPECT_FALSE(LoadGameContent(dir.path, content, &error));
-        EXPECT_NE(error.find(std::string(dir.path) + "/" + s.where), std::string::npos) << error;
+        EXPECT_FALSE(LoadGameContent(dir.Path(), content, &error));
+        EXPECT_NE(error.find(std::string(dir.Path()) + "/" + s.where), std::string::npos) << error;
     }
 }
 

@@ -5,8 +5,8 @@
 #include "core/SafeMath.hpp"
 #include "core/UpgradeControl.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
-#include "tests/LayoutFixture.hpp"
-#include "tests/RoomFixture.hpp"
+#include "tests/support/LayoutFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
@@ -108,8 +108,8 @@ TEST_F(UpgradeWindowTest, FreshPlayerSeesFirstLevelsAndPrices) {
     }
     EXPECT_EQ(up->oldSpeed->text, "5.0 m/s");
     EXPECT_EQ(up->newSpeed->text, "5.2 m/s");
-    EXPECT_EQ(up->oldAccer->text, "2.5 m/s2");
-    EXPECT_EQ(up->newAccer->text, "2.6 m/s2");
+    EXPECT_EQ(up->oldAccer->text, "2.5 m/s²");
+    EXPECT_EQ(up->newAccer->text, "2.6 m/s²");
     EXPECT_EQ(up->oldCrit->text, "1.0%");
     EXPECT_EQ(up->newCrit->text, "1.1%");
 }

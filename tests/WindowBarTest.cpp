@@ -2,11 +2,27 @@
 #include "core/GameEvents.hpp"
 #include "retention/PanelControl.hpp"
 #include "retention/RemoteConfig.hpp"
-#include "tests/LayoutFixture.hpp"
-#include "tests/RoomFixture.hpp"
+#include "platform/remote_config/RemoteConfigService.hpp"
+#include "tests/support/LayoutFixture.hpp"
+#include "tests/support/RoomFixture.hpp"
 
 namespace zt::test {
 namespace {
+
+// A parameter server that takes every fetch and never answers (a stalled network).
+class SilentRemoteService : public RemoteConfigService {
+public:
+    void SetDefaults(std::map<std::string, int64_t> d) override { defaults = std::move(d); }
+    void Fetch(FetchCallback) override { ++fetches; }
+    void Activate(ActivateCallback) override {}
+    int64_t GetInt64(const std::string& name) const override {
+        auto it = defaults.find(name);
+        return it == defaults.end() ? 0 : it->second;
+    }
+    FetchInfo GetFetchInfo() const override { return {LastFetchStatus::Pending, 0, 0}; }
+    std::map<std::string, int64_t> defaults;
+    int fetches = 0;
+};
 
 constexpr UnlockFeature kGentle{2, 4, 3, 5, 7, 9};
 constexpr UnlockFeature kOpen{1, 1, 0, 1, 1, 1};
@@ -67,6 +83,42 @@ TEST_F(WindowBarTest, ButtonsUnlockAtTheirLevelWithLevelTexts) {
     EXPECT_FALSE(engine.Press(*bar.control->buttonSetBtn[1].Get()));
     EXPECT_EQ(OpenWindows(), 0);
 }
+
+struct SavedRowCase {
+    int savedRow;  // -1: a fresh save
+    bool locked;
+    const char* upgradeText;
+};
+
+class WindowBarLockTest : public WindowBarTest, public ::testing::WithParamInterface<SavedRowCase> {};
+
+TEST_P(WindowBarLockTest, LocksHoldFromTheFirstFrameWhileNoFetchEverAnswers) {
+    const SavedRowCase c = GetParam();
+    SilentRemoteService silent;
+    engine.Provide<RemoteConfigService>(&silent);
+    if (c.savedRow >= 0) store.SetInt("UnlockFeatureFlow", c.savedRow);
+    Make();  // builds and runs the first frame
+    ASSERT_GE(silent.fetches, 1);
+    for (int second = 0; second <= 10; ++second) {
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Locked(i), c.locked) << "button " << i << " after " << second << " s";
+            EXPECT_EQ(Btn(i)->Child(3)->ActiveSelf(), c.locked) << i;
+        }
+        EXPECT_EQ(LockText(1), c.upgradeText);
+        Frames(60);
+    }
+    EXPECT_EQ(rc->completions, 0);
+}
+
+// A fresh save takes row 0 (upgrades at 2); a saved row 1 opens everything at level 1; a
+// saved row that no longer exists falls back to row 0.
+INSTANTIATE_TEST_SUITE_P(SavedRows, WindowBarLockTest,
+                         ::testing::Values(SavedRowCase{-1, true, "Level 2"}, SavedRowCase{1, false, "Level 1"},
+                                           SavedRowCase{5, true, "Level 2"}),
+                         [](const ::testing::TestParamInfo<SavedRowCase>& row) {
+                             return row.param.savedRow < 0 ? std::string("FreshSave")
+                                                            : "SavedRow" + std::to_string(row.param.savedRow);
+                         });
 
 TEST_F(WindowBarTest, UnlockNoticeShowsOncePerButtonName) {
     Make();

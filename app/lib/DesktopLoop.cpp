@@ -49,7 +49,9 @@ int RunDesktop(GameOptions options) {
                 case WindowEvent::Type::PointerUp: in.PointerUp(ev.pos); break;
                 case WindowEvent::Type::KeyDown:
                     if (!ev.repeat) in.SetKey(ev.key, true);
-                    if (ev.key == Key::Escape) running = false;
+                    // Escape is the phone's back key: it closes what is open, then asks.
+                    if (ev.key == Key::Escape && !ev.repeat && game->Escape() == Game::EscapeAnswer::Quit)
+                        running = false;
                     break;
                 case WindowEvent::Type::KeyUp: in.SetKey(ev.key, false); break;
                 default: break;
@@ -60,6 +62,7 @@ int RunDesktop(GameOptions options) {
         const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
         game->Step(dt);
+        if (game->QuitRequested()) running = false;
         // A minimised or hidden window draws nothing; the game goes on as before.
         if (window->Visible()) {
             window->Present(game->Draw());

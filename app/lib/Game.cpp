@@ -2,8 +2,12 @@
 
 #include <cstdlib>
 
+#include "content/BackKeyClose.hpp"
+#include "content/HubTemplates.hpp"
 #include "content/MainScene.hpp"
+#include "content/QuitQuestion.hpp"
 #include "core/GameMaster.hpp"
+#include "platform/analytics/AnalyticsTee.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
 #include "platform/analytics/FileAnalytics.hpp"
 #include "platform/device/DesktopUrlOpener.hpp"
@@ -48,14 +52,17 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
 
     // One developer log for the engine and every service wired to it.
     auto log = std::make_shared<Logger>();
+    log->SetShowDebug(Logger::DebugFromEnvironment());
     g->audio_ = std::make_unique<NullAudioBackend>();
+    g->fileAnalytics_ = std::make_unique<FileAnalytics>(g->dataDir_ + "/analytics.jsonl", FileAnalytics::Clock{},
+                                                        Logger::InfoFn(log));
     if (options.headless) {
-        auto fake = std::make_unique<FakeAnalytics>();
-        g->fakeAnalytics_ = fake.get();
-        g->analytics_ = std::move(fake);
+        // A script reads the events back; the file keeps them, as a window's run does.
+        g->fakeAnalytics_ = std::make_unique<FakeAnalytics>();
+        g->analyticsTee_ = std::make_unique<AnalyticsTee>(*g->fakeAnalytics_, *g->fileAnalytics_);
+        g->analytics_ = g->analyticsTee_.get();
     } else {
-        g->analytics_ = std::make_unique<FileAnalytics>(g->dataDir_ + "/analytics.jsonl", FileAnalytics::Clock{},
-                                                       Logger::InfoFn(log));
+        g->analytics_ = g->fileAnalytics_.get();
     }
     g->localization_ = std::make_unique<Localization>(contentDir + "/terms.csv", g->dataDir_ + "/language.txt",
                                                       Logger::InfoFn(log));
@@ -73,7 +80,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
     e.Provide<PrefStore>(g->store_.get());
     e.Provide<WallClock>(g->clock_.get());
     e.Provide<AudioBackend>(g->audio_.get());
-    e.Provide<AnalyticsService>(g->analytics_.get());
+    e.Provide<AnalyticsService>(g->analytics_);
     e.Provide<Localization>(g->localization_.get());
     e.Provide<UrlOpener>(g->urlOpener_.get());
     e.Provide<StoreSettings>(&g->storeSettings_);
@@ -95,7 +102,13 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
         HttpRemoteConfigOptions http;
         http.url = haveUrl ? url : "";  // unset: offline, every fetch fails as with no network
         if (const char* ca = std::getenv("ZOOMTAIL_REMOTE_CONFIG_CA_FILE"); ca && *ca) http.caFile = ca;
-        http.log = [log](bool isError, const std::string& line) { isError ? log->Error(line) : log->Info(line); };
+        // The game says once that it plays offline; why each fetch failed is developer detail.
+        http.log = [log](bool isError, const std::string& line) {
+            if (line.rfind("Remote config parameter ignored", 0) == 0)
+                isError ? log->Error(line) : log->Info(line);
+            else
+                log->Debug(line);
+        };
         g->remoteConfig_ = std::make_unique<HttpRemoteConfigService>(poster, std::move(http));
     }
     e.Provide<RemoteConfigService>(g->remoteConfig_.get());
@@ -103,6 +116,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
     e.AddEndOfFrameHook([store] { store->EndFrame(); });
     const GameContent* content = &g->content_;
     e.LoadScene("MainScene", [content](Engine& eng) { BuildMainScene(eng, *content); });
+    g->quitQuestion_ = MakeQuitQuestion(g->content_.layouts);
     g->options_ = std::move(options);
     return g;
 }
@@ -119,6 +133,17 @@ void Game::SetAudioBackend(std::unique_ptr<AudioBackend> audio) {
     audio_ = std::move(audio);
     engine_->Provide<AudioBackend>(audio_.get());
 }
+
+Game::EscapeAnswer Game::Escape() {
+    Engine& e = *engine_;
+    if (BackKeyClose::PressTopmost(e)) return QuitRequested() ? EscapeAnswer::Quit : EscapeAnswer::Closed;
+    SceneObject* canvas = e.FindPath("Canvas");
+    if (!canvas) return EscapeAnswer::Quit;  // nothing to ask on: a quit as the window's close
+    e.Instantiate(quitQuestion_, *canvas);
+    return EscapeAnswer::Asked;
+}
+
+bool Game::QuitRequested() { return engine_ && QuitQuestion::Requested(*engine_); }
 
 void Game::Step(float dt) {
     engine_->Step(dt);

@@ -18,7 +18,9 @@ namespace zt {
 
 class AudioBackend;
 class AnalyticsService;
+class AnalyticsTee;
 class FakeAnalytics;
+class FileAnalytics;
 class FakeUrlOpener;
 class Localization;
 class RemoteConfigService;
@@ -44,7 +46,7 @@ public:
     WallClock& clock() { return *clock_; }
     SteppedClock* steppedClock() { return stepped_; }
     AudioBackend& audio() { return *audio_; }
-    FakeAnalytics* fakeAnalytics() { return fakeAnalytics_; }
+    FakeAnalytics* fakeAnalytics() { return fakeAnalytics_.get(); }  // headless runs only
     FakeUrlOpener* fakeUrlOpener() { return fakeUrlOpener_; }  // headless runs only
     Localization& localization() { return *localization_; }
     const std::string& dataDir() const { return dataDir_; }
@@ -60,6 +62,13 @@ public:
 
     void SetAudioBackend(std::unique_ptr<AudioBackend> audio);
 
+    // The back key (Escape): closes the topmost open window or panel; with none open it asks
+    // "Quit?"; on that question it confirms. The host ends the game on Quit.
+    enum class EscapeAnswer { Closed, Asked, Quit };
+    EscapeAnswer Escape();
+    // The player confirmed the quit question (by its button or by Escape).
+    bool QuitRequested();
+
 private:
     Game() = default;
     GameOptions options_;
@@ -69,8 +78,10 @@ private:
     std::unique_ptr<WallClock> clock_;
     SteppedClock* stepped_ = nullptr;
     std::unique_ptr<AudioBackend> audio_;
-    std::unique_ptr<AnalyticsService> analytics_;
-    FakeAnalytics* fakeAnalytics_ = nullptr;
+    std::unique_ptr<FileAnalytics> fileAnalytics_;
+    std::unique_ptr<FakeAnalytics> fakeAnalytics_;
+    std::unique_ptr<AnalyticsTee> analyticsTee_;
+    AnalyticsService* analytics_ = nullptr;  // the one the engine sends to
     std::unique_ptr<Localization> localization_;
     std::unique_ptr<UrlOpener> urlOpener_;
     FakeUrlOpener* fakeUrlOpener_ = nullptr;
@@ -85,6 +96,7 @@ private:
     std::unique_ptr<RemoteConfigService> remoteConfig_;  // outlives the engine and the scene using it
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
+    Template quitQuestion_;
     bool quit_ = false;
 };
 

@@ -41,18 +41,24 @@ std::string FloatText(float v) {
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
-std::string Quote(const std::string& s) {
-    std::string out = "\"";
+// Every answer is one line: a text's line breaks, backslashes and quotes are escaped.
+std::string Escape(const std::string& s) {
+    std::string out;
     for (char c : s) {
         if (c == '"' || c == '\\') out += '\\';
         if (c == '\n') {
             out += "\\n";
             continue;
         }
+        if (c == '\r') {
+            out += "\\r";
+            continue;
+        }
         out += c;
     }
-    return out + "\"";
+    return out;
 }
+std::string Quote(const std::string& s) { return "\"" + Escape(s) + "\""; }
 bool ParseBindArg(const std::string& s, OperationInfo::ArgType type, BindArg& out) {
     switch (type) {
         case OperationInfo::ArgType::None: return false;
@@ -111,7 +117,9 @@ bool HeadlessDriver::Tokenize(const std::string& line, std::vector<std::string>&
             while (i < line.size()) {
                 char c = line[i++];
                 if (c == '\\' && i < line.size()) {
-                    tok += line[i++];
+                    // The escapes of the answers read back: \n is a line break.
+                    const char next = line[i++];
+                    tok += next == 'n' ? '\n' : next;
                 } else if (c == '"') {
                     closed = true;
                     break;
@@ -193,8 +201,13 @@ void HeadlessDriver::Frames(long long count) {
 int HeadlessDriver::Run(std::istream& in, std::ostream& out) {
     std::string line;
     while (!finished_ && std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        out << Execute(line) << '\n' << std::flush;
+        // One answer line per input line: tree, events and opened end their block with "end"
+        // and escape each line themselves; every other answer is escaped here.
+        std::vector<std::string> a;
+        const bool block = Tokenize(line, a, nullptr) && !a.empty() &&
+                           (a[0] == "tree" || a[0] == "events" || a[0] == "opened");
+        const std::string answer = Execute(line);
+        out << (block ? answer : Escape(answer)) << '\n' << std::flush;
     }
     if (!finished_) Quit();
     // A script learns from the exit code, as from the desktop game's, that progress was lost.
@@ -205,8 +218,20 @@ std::string HeadlessDriver::Execute(const std::string& line) {
     std::vector<std::string> a;
     std::string why;
     if (!Tokenize(line, a, &why)) return Err(why);
-    if (a.empty()) return Err("empty command");
+    // A blank line or a comment does nothing, and is answered like every line.
+    if (a.empty() || a[0][0] == '#') return "ok";
     if (!game_) return Err("the game is not running");
+    std::string answer = Dispatch(a);
+    // The quit question was answered yes (by a press or by Escape): quit as the window would.
+    if (game_ && !finished_ && game_->QuitRequested()) {
+        const std::string quit = Quit();
+        if (quit != "ok") answer = quit;
+    }
+    return answer;
+}
+
+std::string HeadlessDriver::Dispatch(const std::vector<std::string>& a) {
+    std::string why;
     const std::string& cmd = a[0];
     if (auto it = commands_.find(cmd); it != commands_.end()) return it->second(*this, a);
     if (cmd == "advance") {
@@ -225,7 +250,15 @@ std::string HeadlessDriver::Execute(const std::string& line) {
     if (cmd == "press") return Press(a);
     if (cmd == "press-bound") return PressBound(a);
     if (cmd == "key") {
-        if (a.size() != 3 || a[1] != "space" || (a[2] != "down" && a[2] != "up")) return Err("usage: key space down|up");
+        if (a.size() == 2 && a[1] == "escape") {
+            switch (game_->Escape()) {
+                case Game::EscapeAnswer::Closed: return "closed";
+                case Game::EscapeAnswer::Asked: return "asked";
+                case Game::EscapeAnswer::Quit: return Quit();
+            }
+        }
+        if (a.size() != 3 || a[1] != "space" || (a[2] != "down" && a[2] != "up"))
+            return Err("usage: key space down|up, key escape");
         game_->engine().input().SetKey(Key::Space, a[2] == "down");
         return "ok";
     }
@@ -244,10 +277,11 @@ std::string HeadlessDriver::Execute(const std::string& line) {
         return img ? FloatText(img->fillAmount) : Err(a[1] + " has no image");
     }
     if (cmd == "tree") return Tree(a);
+    if (cmd == "field") return Field(a);
     if (cmd == "events") {
         std::string out;
         if (FakeAnalytics* fa = game_->fakeAnalytics())
-            for (const std::string& ev : fa->TakeEvents()) out += ev + "\n";
+            for (const std::string& ev : fa->TakeEvents()) out += Escape(ev) + "\n";
         return out + "end";
     }
     if (cmd == "clock") {
@@ -266,7 +300,7 @@ std::string HeadlessDriver::Execute(const std::string& line) {
     if (cmd == "opened") {
         std::string out;
         if (FakeUrlOpener* f = game_->fakeUrlOpener())
-            for (const std::string& url : f->opened) out += url + "\n";
+            for (const std::string& url : f->opened) out += Escape(url) + "\n";
         return out + "end";
     }
     if (cmd == "restart") return Restart();
@@ -369,6 +403,45 @@ std::string HeadlessDriver::PressBound(const std::vector<std::string>& a) {
         }
     }
     return Err("no active, interactable button calls " + a[1] + (a.size() == 3 ? " " + a[2] : ""));
+}
+
+std::string HeadlessDriver::Field(const std::vector<std::string>& a) {
+    if (a.size() != 2) return Err("usage: field Type.name");
+    const std::string& target = a[1];
+    const size_t dot = target.find('.');
+    if (dot == std::string::npos) return Err("usage: field Type.name");
+    const std::string typeName = target.substr(0, dot);
+    std::string name = target.substr(dot + 1);
+    int index = -1;
+    if (size_t b = name.find('['); b != std::string::npos) {
+        if (name.back() != ']' || !ParseInt(name.substr(b + 1, name.size() - b - 2), index) || index < 0)
+            return Err("bad index in " + target);
+        name = name.substr(0, b);
+    }
+    const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
+    Component* c = game_->engine().FindComponentByType(typeName);
+    if (!info || !c) return Err("no live " + typeName);
+    if (auto it = info->values.find(name); it != info->values.end()) {
+        if (index >= 0) return Err(typeName + "." + name + " is not a list");
+        return it->second.text(*c);
+    }
+    if (auto it = info->fields.find(name); it != info->fields.end()) {
+        const int n = it->second.count(*c);
+        if (index < 0 && n != 1) return Err(typeName + "." + name + " is a list of " + std::to_string(n) + "; give an index");
+        const int i = index < 0 ? 0 : index;
+        if (i >= n) return Err(typeName + "." + name + " has " + std::to_string(n) + " entries");
+        SceneObject* o = it->second.object(*c, i);
+        return o && !o->IsDestroyed() ? o->Path() : "unset";
+    }
+    if (auto it = info->templateFields.find(name); it != info->templateFields.end()) {
+        const std::vector<const Template*> ts = it->second.templates(*c);
+        if (index < 0 && ts.size() != 1)
+            return Err(typeName + "." + name + " is a list of " + std::to_string(ts.size()) + "; give an index");
+        const size_t i = index < 0 ? 0 : static_cast<size_t>(index);
+        if (i >= ts.size()) return Err(typeName + "." + name + " has " + std::to_string(ts.size()) + " entries");
+        return *ts[i] ? ts[i]->name : "unset";
+    }
+    return Err(typeName + " has no field " + name);
 }
 
 std::string HeadlessDriver::Tree(const std::vector<std::string>& a) {

@@ -24,7 +24,9 @@ public:
     // Reads commands until "quit" or the end of input; returns the process exit code: 1 when
     // the save could not be written at quit or a restart failed, else 0.
     int Run(std::istream& in, std::ostream& out);
-    // One command; the answer has no trailing newline (several lines for tree/events).
+    // One command line; the answer has no trailing newline. Values come as they are (a
+    // label's text may hold a line break); Run escapes them (\n, \\, \") so each answer is
+    // one line. tree, events and opened answer escaped lines ending in "end".
     std::string Execute(const std::string& line);
     bool Finished() const { return finished_; }
     Game* game() { return game_.get(); }
@@ -47,6 +49,8 @@ private:
     std::string Press(const std::vector<std::string>& args);
     std::string PressBound(const std::vector<std::string>& args);
     std::string Tree(const std::vector<std::string>& args);
+    std::string Field(const std::vector<std::string>& args);
+    std::string Dispatch(const std::vector<std::string>& args);
     std::string Restart();
     std::string Screenshot(const std::vector<std::string>& args);
     std::string Quit();

@@ -7,7 +7,8 @@ namespace zt {
 std::string StoreAppDetailsUrl(const std::string& host, const std::string& appId) {
     static const char* kHex = "0123456789ABCDEF";
     std::string id;
-    for (unsigned char c : appId) {
+    for (const char ch : appId) {
+        const auto c = static_cast<unsigned char>(ch);
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                            c == '_' || c == '.' || c == '~';
         if (plain) {

@@ -19,6 +19,7 @@ bool Component::ActiveAndEnabled() const { return enabled_ && !destroyed_ && obj
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    engine().Relist(this);
     // A component still waiting for the end of its Build is skipped by the engine itself; one
     // that already lives gets its hooks now, even while some other Build is running.
     if (!object_->ActiveInHierarchy()) return;

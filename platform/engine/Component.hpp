@@ -86,6 +86,9 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool pendingBuild_ = false;
+    bool hasUpdate_ = false;  // declares its own Update
+    bool inStarts_ = false;   // listed in the engine's start queue
+    bool inUpdates_ = false;  // listed in the engine's update list
 };
 
 }  // namespace zt

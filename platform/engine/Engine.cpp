@@ -77,7 +77,6 @@ void Engine::OnComponentAttached(Component* c) {
     c->serial_ = nextSerial_++;
     if (c->sceneWideKey_ != 0) ListSceneWide(c->sceneWideKey_ - 1, c);
     components_.emplace_back(c);
-    unstarted_.emplace_back(c);
     if (Building()) {
         c->pendingBuild_ = true;
         buildPending_.emplace_back(c);
@@ -91,6 +90,7 @@ void Engine::OnObjectActivated(Component* c) {
     if (c->destroyed_ || !c->enabled_ || c->pendingBuild_ || !c->object_->ActiveInHierarchy()) return;
     if (!c->awoken_) {
         c->awoken_ = true;
+        Relist(c);
         c->Awake();
     }
     if (!c->enabledCalled_ && c->object_->ActiveInHierarchy() && c->enabled_) {
@@ -105,6 +105,29 @@ void Engine::OnObjectDeactivated(Component* c) {
     c->enabledCalled_ = false;
     StopRoutinesOf(c);
     c->OnDisable();
+}
+
+void Engine::Relist(Component* c) {
+    const bool live = c->enabled_ && !c->destroyed_ && c->object_->ActiveInHierarchy();
+    SetListed(starts_, c, c->inStarts_, live && c->awoken_ && !c->started_);
+    SetListed(updates_, c, c->inUpdates_, live && c->started_ && c->hasUpdate_);
+}
+
+void Engine::SetListed(std::vector<Component*>& list, Component* c, bool& listed, bool want) {
+    if (listed == want) return;
+    listed = want;
+    ++listVersion_;
+    // Serials only grow, so a new component usually goes at the end.
+    if (want && (list.empty() || list.back()->serial_ < c->serial_)) {
+        list.push_back(c);
+        return;
+    }
+    const auto at = std::lower_bound(list.begin(), list.end(), c->serial_,
+                                     [](const Component* o, uint64_t s) { return o->serial_ < s; });
+    if (want)
+        list.insert(at, c);
+    else if (at != list.end() && *at == c)
+        list.erase(at);
 }
 
 void Engine::QueueDestroy(SceneObject* o) {
@@ -190,28 +213,44 @@ void Engine::RunInput() {
     }
 }
 
+size_t Engine::FirstAfter(const std::vector<Component*>& list, uint64_t serial) {
+    const auto at = std::upper_bound(list.begin(), list.end(), serial,
+                                     [](uint64_t s, const Component* o) { return s < o->serial_; });
+    return static_cast<size_t>(at - list.begin());
+}
+
 void Engine::RunStarts() {
-    // Only components not started yet are looked at; they keep their creation order.
-    const size_t n = unstarted_.size();
-    if (n == 0) return;
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = unstarted_[i].Get();
-        if (c && !c->started_ && c->awoken_ && c->ActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
-        }
+    // Only the queue of components ready to start is looked at, in creation order. One made by
+    // a Start waits for the next frame; one that a Start makes ready later in the order runs now.
+    if (starts_.empty()) return;
+    const uint64_t madeBefore = nextSerial_;
+    size_t i = 0;
+    while (i < starts_.size()) {
+        Component* c = starts_[i];
+        const uint64_t serial = c->serial_;
+        if (serial >= madeBefore) break;
+        c->started_ = true;
+        Relist(c);
+        c->Start();
+        i = FirstAfter(starts_, serial);
     }
-    std::erase_if(unstarted_, [](const Ref<Component>& r) {
-        const Component* c = r.Get();
-        return !c || c->started_;
-    });
 }
 
 void Engine::RunUpdates() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].Get();
-        if (c && c->started_ && c->ActiveAndEnabled()) c->Update();
+    // The list follows every change an Update makes: one switched off later in the order is
+    // skipped, one switched on later in the order runs this frame, as a walk of every
+    // component checking its state would have it.
+    size_t i = 0;
+    while (i < updates_.size()) {
+        Component* c = updates_[i];
+        const uint64_t serial = c->serial_;
+        const uint64_t version = listVersion_;
+        c->Update();
+        if (listVersion_ == version) {
+            ++i;
+            continue;
+        }
+        i = FirstAfter(updates_, serial);
     }
 }
 
@@ -471,6 +510,7 @@ void Engine::DestroyObjectNow(SceneObject* o) {
                 StopRoutinesOf(c);
                 CancelRepeatsOf(c);
                 c->destroyed_ = true;
+                Relist(c);
                 UnlistSceneWide(c);
                 if (c->awoken_) c->OnDestroy();
             }
@@ -519,7 +559,7 @@ bool Engine::Press(Button& button) {
         button.gameObject().IsDestroyed())
         return false;
     for (const SceneObject* o = &button.gameObject(); o; o = o->Parent()) {
-        const CanvasGroup* g = o->GetComponent<CanvasGroup>();
+        const CanvasGroup* g = GroupOf(*o);
         if (g && (!g->interactable || !g->blocksRaycasts)) return false;
     }
     // A driven press lands where a finger would: the middle of the button.
@@ -532,7 +572,7 @@ bool Engine::Press(Button& button) {
 void Engine::CollectHits(const SceneObject& o, Vec2 p, bool interactable,
                          std::vector<std::pair<const SceneObject*, bool>>& hits) const {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>()) {
+    if (const CanvasGroup* g = GroupOf(o)) {
         if (!g->blocksRaycasts) return;
         if (!g->interactable) interactable = false;
     }
@@ -560,9 +600,17 @@ Button* Engine::HitTest(Vec2 p) const {
     return nullptr;
 }
 
+const CanvasGroup* Engine::GroupOf(const SceneObject& o) {
+    // Every object is asked every drawn frame; only components added since the last ask are cast.
+    for (; !o.canvasGroup_ && o.canvasGroupScanned_ < o.components_.size(); ++o.canvasGroupScanned_)
+        if (dynamic_cast<CanvasGroup*>(o.components_[o.canvasGroupScanned_].get()))
+            o.canvasGroup_ = o.components_[o.canvasGroupScanned_].get();
+    return static_cast<const CanvasGroup*>(o.canvasGroup_);
+}
+
 void Engine::DrawObject(const SceneObject& o, DrawList& out, float alpha) const {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>()) alpha *= g->alpha;
+    if (const CanvasGroup* g = GroupOf(o)) alpha *= g->alpha;
     if (alpha <= 0.001f) return;
     const RectF rect = o.WorldRect();
     for (const auto& c : o.Components())

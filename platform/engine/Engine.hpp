@@ -24,6 +24,7 @@
 namespace zt {
 
 class Button;
+class CanvasGroup;
 
 class Engine {
 public:
@@ -141,6 +142,11 @@ private:
     void OnComponentAttached(Component* c);
     void OnObjectActivated(Component* c);
     void OnObjectDeactivated(Component* c);
+    // Puts c into or out of the start queue and the update list after any change of what
+    // decides it: awoken, started, enabled, removed, active in hierarchy.
+    void Relist(Component* c);
+    void SetListed(std::vector<Component*>& list, Component* c, bool& listed, bool want);
+    static size_t FirstAfter(const std::vector<Component*>& list, uint64_t serial);  // index of the first later one
     void QueueDestroy(SceneObject* o);
     RoutineHandle StartRoutine(Component* owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -210,6 +216,7 @@ private:
     void ResumeEntry(RoutineEntry& e);
     static RoutinePromiseBase* Leaf(RoutinePromiseBase* root);
     void DestroyObjectNow(SceneObject* o);
+    static const CanvasGroup* GroupOf(const SceneObject& o);
     void DrawObject(const SceneObject& o, DrawList& out, float alpha) const;
     void CollectHits(const SceneObject& o, Vec2 p, bool interactable, std::vector<std::pair<const SceneObject*, bool>>& hits) const;
 
@@ -222,7 +229,10 @@ private:
     Input input_;
     Ref<Button> pressed_;
     std::vector<Ref<Component>> components_;
-    std::vector<Ref<Component>> unstarted_;  // created, Start not run yet
+    // Both in creation order (by serial), so the frame runs hooks in the order it always has.
+    std::vector<Component*> starts_;   // awoken, active and enabled, Start not run yet
+    std::vector<Component*> updates_;  // started, active and enabled, with an Update
+    uint64_t listVersion_ = 0;         // changes whenever either list does
     bool removedAny_ = false;                // components_ holds unset entries to drop
     uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

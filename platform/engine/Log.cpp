@@ -1,6 +1,8 @@
 #include "platform/engine/Log.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace zt {
@@ -17,6 +19,30 @@ void Logger::Emit(bool isError, const std::string& line) const {
         return;
     }
     std::fprintf(stderr, "%s%s\n", isError ? "error: " : "", line.c_str());
+}
+
+void Logger::Debug(const std::string& line) const {
+    std::lock_guard lock(mutex_);
+    if (sink_) {
+        sink_(false, line);
+        return;
+    }
+    if (showDebug_) std::fprintf(stderr, "debug: %s\n", line.c_str());
+}
+
+void Logger::SetShowDebug(bool show) {
+    std::lock_guard lock(mutex_);
+    showDebug_ = show;
+}
+
+bool Logger::ShowsDebug() const {
+    std::lock_guard lock(mutex_);
+    return showDebug_;
+}
+
+bool Logger::DebugFromEnvironment() {
+    const char* v = std::getenv("ZOOMTAIL_LOG");
+    return v && std::strcmp(v, "debug") == 0;
 }
 
 std::function<void(const std::string&)> Logger::InfoFn(std::shared_ptr<Logger> log) {

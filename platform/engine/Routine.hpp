@@ -137,7 +137,7 @@ private:
 };
 
 struct WaitSeconds {
-    explicit WaitSeconds(float s) : seconds(s) {}
+    explicit WaitSeconds(float s) : seconds(s) {}  // clang 14 has no parenthesised aggregate init
     float seconds;
     bool await_ready() const noexcept { return false; }
     template <typename P>
@@ -203,41 +203,37 @@ Routine AsRoutine(W w) {
 }
 }  // namespace detail
 
-class WaitAny {
+// The two group waits: the members run side by side as children of the awaiting routine.
+class GroupWait {
 public:
-    template <typename... W>
-    explicit WaitAny(W&&... waits) {
-        (group_.members.push_back(detail::AsRoutine(std::forward<W>(waits))), ...);
-    }
     bool await_ready() const noexcept { return group_.members.empty(); }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) noexcept {
         detail::Promise(h).wait = WaitKind::Group;
         detail::Promise(h).group = &group_;
     }
-    int await_resume() const noexcept { return group_.first; }
 
-private:
+protected:
+    template <typename... W>
+    GroupWait(bool all, W&&... waits) {
+        group_.all = all;
+        (group_.members.push_back(detail::AsRoutine(std::forward<W>(waits))), ...);
+    }
     RoutineGroup group_;
 };
 
-class WaitAll {
+class WaitAny : public GroupWait {
 public:
     template <typename... W>
-    explicit WaitAll(W&&... waits) {
-        group_.all = true;
-        (group_.members.push_back(detail::AsRoutine(std::forward<W>(waits))), ...);
-    }
-    bool await_ready() const noexcept { return group_.members.empty(); }
-    template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) noexcept {
-        detail::Promise(h).wait = WaitKind::Group;
-        detail::Promise(h).group = &group_;
-    }
-    void await_resume() const noexcept {}
+    explicit WaitAny(W&&... waits) : GroupWait(false, std::forward<W>(waits)...) {}
+    int await_resume() const noexcept { return group_.first; }
+};
 
-private:
-    RoutineGroup group_;
+class WaitAll : public GroupWait {
+public:
+    template <typename... W>
+    explicit WaitAll(W&&... waits) : GroupWait(true, std::forward<W>(waits)...) {}
+    void await_resume() const noexcept {}
 };
 
 // Kept by the starter; stopping through it ends the sequence. Once the sequence has ended,

@@ -7,25 +7,30 @@
 namespace zt {
 
 SceneObject::SceneObject(Engine& engine, std::string n, SceneObject* parent)
-    : name(std::move(n)), engine_(&engine), parent_(parent) {
+    : name(std::move(n)), engine_(&engine), parent_(parent), activeInHierarchy_(!parent || parent->activeInHierarchy_) {
     engine.refs_.Track(*this);
 }
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
+    const bool parentActive = !parent_ || parent_->activeInHierarchy_;
     activeSelf_ = active;
     if (!parentActive) return;
+    // The whole subtree's flag changes before any hook runs, as a hook sees the new state
+    // everywhere below, whichever object it sits on.
+    CacheActive(parentActive);
     Engine::CallScope scope(*engine_);
     PropagateActive(active);
+}
+
+void SceneObject::CacheActive(bool parentActive) {
+    const bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;  // and so for everything below
+    activeInHierarchy_ = now;
+    for (const auto& c : components_) engine_->Relist(c.get());
+    for (const auto& ch : children_) ch->CacheActive(now);
 }
 
 void SceneObject::PropagateActive(bool nowActive) {
@@ -119,9 +124,10 @@ RectF SceneObject::WorldRect() const {
     return r;
 }
 
-Component* SceneObject::Attach(std::unique_ptr<Component> c, size_t sceneWideKey) {
+Component* SceneObject::Attach(std::unique_ptr<Component> c, size_t sceneWideKey, bool hasUpdate) {
     c->object_ = this;
     c->sceneWideKey_ = sceneWideKey;
+    c->hasUpdate_ = hasUpdate;
     engine_->refs_.Track(*c);
     components_.push_back(std::move(c));
     Component* raw = components_.back().get();

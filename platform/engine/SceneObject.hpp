@@ -27,7 +27,8 @@ public:
 
     Engine& engine() const { return *engine_; }
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Cached: kept current by SetActive, so reading it never walks the parent chain.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     SceneObject* Parent() const { return parent_; }
@@ -61,7 +62,7 @@ public:
 
 private:
     friend class Engine;
-    Component* Attach(std::unique_ptr<Component> c, size_t sceneWideKey);
+    Component* Attach(std::unique_ptr<Component> c, size_t sceneWideKey, bool hasUpdate);
     template <typename T>
     static size_t SceneWideKey() {
         if constexpr (requires { typename T::SceneWideType; })
@@ -69,11 +70,21 @@ private:
         else
             return 0;
     }
+    // Only components that declare their own Update join the engine's update list.
+    template <typename T>
+    static constexpr bool HasOwnUpdate() {
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    }
     void PropagateActive(bool nowActive);
+    void CacheActive(bool parentActive);
 
     Engine* engine_;
     SceneObject* parent_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    // The first CanvasGroup, found once: components are only ever added, so it stays first.
+    mutable Component* canvasGroup_ = nullptr;
+    mutable size_t canvasGroupScanned_ = 0;  // components looked at so far
     bool destroyPending_ = false;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -86,7 +97,8 @@ template <typename T, typename... Args>
 T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     RegisterType<T>();
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), SceneWideKey<T>()));
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), SceneWideKey<T>(),
+                                  HasOwnUpdate<T>()));
 }
 
 template <typename T>

@@ -6,11 +6,13 @@
 //     template <typename B>
 //     static void Reflect(B& b) {
 //         ZT_FIELD(b, player);                       // Ref<T>, vector<Ref<T>>, Template, vector<Template>
+//         ZT_FIELD(b, currentSpeed);                 // a number, bool, enum or text: state a tool can read
 //         ZT_FIELD_OPTIONAL(b, curentWindow);        // may rightly be unset: set at run time or by a spawner
 //         ZT_OP(b, Close);                           // void(), void(int), void(float), void(bool), void(const std::string&)
 //         ZT_OP_AS(b, ChangeBackground, void(int));  // picks one of several overloads
 //     }
 // This table describes C++ types, the same for every engine, like the types themselves.
+#include <charconv>
 #include <functional>
 #include <map>
 #include <string>
@@ -47,6 +49,25 @@ struct TemplateFieldInfo {
     bool optional = false;  // an empty template is a valid state
 };
 
+// A state field (number, bool, enum, text), read as text: "12", "2.5", "true", the text.
+struct ValueFieldInfo {
+    std::function<std::string(Component&)> text;
+};
+
+// Shortest text that reads back as the same value.
+template <typename T>
+std::string ValueText(T v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return v ? "true" : "false";
+    } else if constexpr (std::is_enum_v<T>) {
+        return ValueText(static_cast<std::underlying_type_t<T>>(v));
+    } else {
+        char buf[40];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    }
+}
+
 struct OperationInfo {
     enum class ArgType { None, Int, Float, String, Bool } argType = ArgType::None;
     std::function<void(Component&, const BindArg&)> invoke;  // arg already of argType
@@ -62,6 +83,7 @@ struct TypeInfo {
     std::string name;
     std::map<std::string, FieldInfo, std::less<>> fields;
     std::map<std::string, TemplateFieldInfo, std::less<>> templateFields;
+    std::map<std::string, ValueFieldInfo, std::less<>> values;
     std::map<std::string, OperationInfo, std::less<>> operations;
 };
 
@@ -100,6 +122,17 @@ public:
                 if (i < 0 || i >= static_cast<int>(v.size())) return nullptr;
                 return ObjectOfTarget(v[static_cast<size_t>(i)].Get());
             }};
+        return *this;
+    }
+
+    template <typename T>
+        requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
+    TypeBuilder& Field(const std::string& name, T C::*member) {
+        info_.values[name] = ValueFieldInfo{[member](Component& c) { return ValueText(static_cast<C&>(c).*member); }};
+        return *this;
+    }
+    TypeBuilder& Field(const std::string& name, std::string C::*member) {
+        info_.values[name] = ValueFieldInfo{[member](Component& c) { return static_cast<C&>(c).*member; }};
         return *this;
     }
 

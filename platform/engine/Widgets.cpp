@@ -114,15 +114,35 @@ void Animator::Play(const std::string& state) {
     for (const auto& fn : calls) fn();
 }
 
+namespace {
+template <typename List>
+const auto* FindParam(const List& list, std::string_view name) {
+    for (const auto& p : list)
+        if (p.name == name) return &p;
+    return static_cast<decltype(&list.front())>(nullptr);
+}
+template <typename List>
+AnimatorParam MakeParam(List& list, std::string_view name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return {i};
+    list.push_back({std::string(name), {}});
+    return {list.size() - 1};
+}
+}  // namespace
+
 bool Animator::GetBool(const std::string& name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+    const auto* p = FindParam(bools_, name);
+    return p && p->value;
 }
 
 float Animator::GetFloat(const std::string& name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
+    const auto* p = FindParam(floats_, name);
+    return p ? p->value : 0.0f;
 }
+
+AnimatorParam Animator::BoolParam(std::string_view name) { return MakeParam(bools_, name); }
+
+AnimatorParam Animator::FloatParam(std::string_view name) { return MakeParam(floats_, name); }
 
 void Animator::Update() { stateTime_ += engine().time().deltaTime; }
 

@@ -26,6 +26,8 @@ struct Language {
 // Index 0 is the fallback language.
 constexpr Language kLanguages[] = {{"English", "en"}, {"Vietnamese", "vi"}};
 constexpr int kLanguageCount = static_cast<int>(std::size(kLanguages));
+// Language and column numbers are checked non-negative before they index.
+constexpr size_t Index(int i) { return static_cast<size_t>(i); }
 
 
 std::string Lower(std::string_view s) {
@@ -33,13 +35,6 @@ std::string Lower(std::string_view s) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-std::string_view Trim(std::string_view s) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
 }
 
 // \n is a line break, \\ a backslash; any other backslash stays as written.
@@ -91,7 +86,7 @@ void Localization::LoadTerms() {
             log_("localization: " + row.Error() + ", row skipped");
             continue;
         }
-        const std::string term(Trim(Unescape(row.Text("term"))));
+        const std::string term(TrimView(Unescape(row.Text("term"))));
         if (term.empty()) {
             log_("localization: " + row.ErrorAt("term", "empty term name") + ", row skipped");
             continue;
@@ -104,7 +99,7 @@ void Localization::LoadTerms() {
 }
 
 int Localization::FindLanguage(const std::string& nameOrCode) const {
-    std::string_view s = Trim(nameOrCode);
+    std::string_view s = TrimView(nameOrCode);
     const size_t cut = s.find_first_of("-_");
     if (cut != std::string_view::npos) s = s.substr(0, cut);
     if (s.empty()) return -1;
@@ -116,7 +111,7 @@ int Localization::FindLanguage(const std::string& nameOrCode) const {
 
 bool Localization::HasLanguage(const std::string& nameOrCode) const {
     const int l = FindLanguage(nameOrCode);
-    return l >= 0 && hasColumn_[l];
+    return l >= 0 && hasColumn_[Index(l)];
 }
 
 void Localization::LoadState() {
@@ -124,9 +119,9 @@ void Localization::LoadState() {
     if (!in) return;  // first launch
     char buf[64] = {};
     in.read(buf, sizeof buf - 1);
-    const std::string saved(Trim(std::string_view(buf, static_cast<size_t>(in.gcount()))));
+    const std::string saved(TrimView(std::string_view(buf, static_cast<size_t>(in.gcount()))));
     const int l = FindLanguage(saved);
-    if (l < 0 || !hasColumn_[l]) {
+    if (l < 0 || !hasColumn_[Index(l)]) {
         log_("localization: saved language \"" + saved + "\" is not available, using English");
         return;
     }
@@ -159,7 +154,7 @@ void Localization::SaveState() {
 
 bool Localization::SetLanguage(const std::string& nameOrCode) {
     const int l = FindLanguage(nameOrCode);
-    if (l < 0 || !hasColumn_[l]) return false;
+    if (l < 0 || !hasColumn_[Index(l)]) return false;
     const bool changed = l != current_;
     current_ = l;
     SaveState();
@@ -181,7 +176,7 @@ const std::string& Localization::CurrentCode() const {
 
 std::string Localization::GetTerm(const std::string& term) const {
     const auto it = terms_.find(term);
-    if (it != terms_.end() && !it->second[current_].empty()) return it->second[current_];
+    if (it != terms_.end() && !it->second[Index(current_)].empty()) return it->second[Index(current_)];
     if (reported_.insert(CurrentCode() + '\n' + term).second)
         log_("localization: missing term \"" + term + "\" for " + CurrentCode());
     return {};

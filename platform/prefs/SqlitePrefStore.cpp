@@ -59,7 +59,8 @@ std::string FolderOf(const std::string& path) {
 std::string ToUri(const std::string& path, const char* query) {
     static const char* hex = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (unsigned char c : path) {
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
             c == '-' || c == '.' || c == '_' || c == '~') {
             uri += static_cast<char>(c);

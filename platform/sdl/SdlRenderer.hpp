@@ -144,7 +144,6 @@ private:
     Letterbox letterbox_;
     Color clearColor_{0, 0, 0, 255};
     bool ttfReady_ = false;
-    bool fontFailed_ = false;
     LruCache<int, FontPtr> fonts_;  // key: (pixel size * 2 + bold) * 16 + outline
     LruCache<TextKey, TextTexture, TextKeyHash> textCache_;
     TextKey lookupKey_;

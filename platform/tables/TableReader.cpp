@@ -8,13 +8,6 @@ namespace {
 
 const std::string kEmpty;
 
-std::string_view TrimView(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -79,6 +72,13 @@ bool TableRow::Has(std::string_view column) const {
 const std::string& TableRow::Text(std::string_view column) const {
     const auto c = table_ ? table_->Column(column) : std::nullopt;
     return c && *c < cells_.size() ? cells_[*c] : kEmpty;
+}
+
+std::string_view TrimView(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
 }
 
 std::string TableRow::Trimmed(std::string_view column) const { return std::string(TrimView(Text(column))); }

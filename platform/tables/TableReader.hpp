@@ -20,6 +20,9 @@ namespace zt {
 
 class TableReader;
 
+// `s` without leading and trailing spaces, tabs and line ends.
+std::string_view TrimView(std::string_view s);
+
 class TableRow {
 public:
     int Line() const { return line_; }

@@ -1,9 +1,6 @@
 #pragma once
 // The game in a fresh temporary data folder, played through the headless driver the way
 // a script plays it.
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,28 +8,14 @@
 
 #include "app/lib/HeadlessDriver.hpp"
 #include "platform/device/WallClock.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace zt::test {
-
-// A temporary folder, removed with everything in it when the test ends.
-class TempFolder {
-public:
-    explicit TempFolder(const char* prefix = "zt-test") {
-        std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() {
-        if (!path.empty()) std::filesystem::remove_all(path);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string path;  // empty when the folder could not be made
-};
 
 class DriverFixture : public ::testing::Test {
 protected:
     TempFolder folder{"zt-driver"};
-    std::string dir = folder.path;
+    std::string dir = folder.Path();
     std::unique_ptr<HeadlessDriver> driver;
 
     // Starts the game with this seed and local wall clock; every restart uses the same.

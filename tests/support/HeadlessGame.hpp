@@ -1,0 +1,69 @@
+#pragma once
+// The whole game, headless, on a memory store: what tests that need the real scene start.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/lib/Game.hpp"
+#include "platform/prefs/MemoryPrefStore.hpp"
+
+namespace zt::test {
+
+// `ints` are saved values the game finds at start (e.g. a rich player's gold).
+inline std::unique_ptr<Game> StartHeadlessGame(const std::string& dataDir, const std::map<std::string, int>& ints = {}) {
+    auto store = std::make_unique<MemoryPrefStore>();
+    for (const auto& [key, value] : ints) store->SetInt(key, value);
+    GameOptions options;
+    options.dataDir = dataDir;
+    options.headless = true;
+    options.store = std::move(store);
+    std::string error;
+    auto game = Game::Create(std::move(options), &error);
+    EXPECT_TRUE(game) << error;
+    return game;
+}
+
+// A loopback listener that takes connections and never says a word: a server that hangs.
+class SilentListener {
+public:
+    SilentListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd_ < 0) return;
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 4) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentListener() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    bool Ok() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    // scheme://127.0.0.1:port/params
+    std::string Url(const std::string& scheme = "http") const {
+        return scheme + "://127.0.0.1:" + std::to_string(port_) + "/params";
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace zt::test
