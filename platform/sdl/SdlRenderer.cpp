@@ -291,7 +291,7 @@ bool SdlRenderer::Draw(const DrawList& list) {
         const int x0 = RoundSat(vp.x), y0 = RoundSat(vp.y);
         const SDL_Rect canvas{x0, y0, RoundSat(vp.x + vp.w) - x0, RoundSat(vp.y + vp.h) - y0};
         for (const SDL_Rect& dirty : dirty_) {
-            stats_.dirtyPixels += dirty.w * dirty.h;
+            stats_.dirtyPixels += std::int64_t{dirty.w} * dirty.h;
             SDL_RenderSetClipRect(target_, &dirty);
             SDL_Rect clip;
             if (bottom_.texture) {

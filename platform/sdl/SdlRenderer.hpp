@@ -63,7 +63,7 @@ public:
         int geometryCalls = 0;   // SDL_RenderGeometry calls
         int layersCopied = 0;    // cached layers copied to the output
         int layersBuilt = 0;     // layers drawn into a texture this frame
-        int dirtyPixels = 0;     // output area redrawn over the still frame
+        std::int64_t dirtyPixels = 0;  // output area redrawn over the still frame
         int commandsDrawn = 0;   // commands rasterised this frame (inside new layers too)
     };
     const FrameStats& LastFrame() const { return stats_; }
