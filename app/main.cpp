@@ -8,11 +8,14 @@
 
 #include "app/lib/DesktopLoop.hpp"
 #include "app/lib/HeadlessDriver.hpp"
+#include "app/lib/SaveCommands.hpp"
 
 namespace {
 const char* kUsage =
     "usage: zoomtail [--data-dir DIR] [--seed N]\n"
     "       zoomtail --headless [--data-dir DIR] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
+    "       zoomtail [--data-dir DIR] --list-backups | --restore-backup [N]\n"
+    "       zoomtail [--data-dir DIR] --export-save FILE | --import-save FILE\n"
     "\n"
     "Plays Zoomtail - Purrloop in a window: click or touch to make the cat run, Space to jump.\n"
     "--headless runs the game with no window and reads one command per line on standard\n"
@@ -24,6 +27,12 @@ const char* kUsage =
     "                  or ~/.local/share/zoomtail)\n"
     "  --seed N        seed of the game's random generator (default 1)\n"
     "  --now T         headless: the local wall clock starts at T\n"
+    "  --list-backups  the save's backups, newest first (one is made at every start)\n"
+    "  --restore-backup [N]  puts backup N (default: the newest good one) in place of\n"
+    "                  the save; the save is moved aside, never deleted\n"
+    "  --export-save FILE  writes every saved value, typed, as JSON\n"
+    "  --import-save FILE  replaces the save with FILE's values, only if all of it is\n"
+    "                  good; the replaced save is kept in backups/\n"
     "  --help, --version\n"
     "\n"
     "Settings from the environment (see README.md): ZOOMTAIL_CONTENT_DIR, ZOOMTAIL_RENDERER,\n"
@@ -35,7 +44,9 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool help = false;
     bool version = false;
-    std::string seed, now;
+    std::string seed, now, exportFile, importFile;
+    bool listBackups = false;
+    int restoreNumber = 0;
     CLI::App app;
     app.set_help_flag();  // our own text below, with the commands and settings
     app.add_flag("-h,--help", help);
@@ -44,6 +55,10 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir);
     app.add_option("--seed", seed);
     app.add_option("--now", now);
+    app.add_flag("--list-backups", listBackups);
+    app.add_option("--restore-backup", restoreNumber)->expected(0, 1);
+    app.add_option("--export-save", exportFile);
+    app.add_option("--import-save", importFile);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -58,6 +73,20 @@ int main(int argc, char** argv) {
         std::printf("zoomtail %s\n", ZT_VERSION);
         return 0;
     }
+    const bool restore = app.count("--restore-backup") > 0;
+    const int tools = int{listBackups} + int{restore} + int{!exportFile.empty()} + int{!importFile.empty()};
+    if (tools > 1 || (tools == 1 && headless)) {
+        std::fprintf(stderr, "zoomtail: one save tool at a time, without --headless\n%s", kUsage);
+        return 64;
+    }
+    if (restore && restoreNumber < 0) {
+        std::fprintf(stderr, "zoomtail: --restore-backup takes a backup number from --list-backups\n");
+        return 64;
+    }
+    if (listBackups) return zt::ListBackups(options.dataDir);
+    if (restore) return zt::RestoreBackup(options.dataDir, restoreNumber);
+    if (!exportFile.empty()) return zt::ExportSave(options.dataDir, exportFile);
+    if (!importFile.empty()) return zt::ImportSave(options.dataDir, importFile);
     if (app.count("--seed") > 0) {
         auto r = std::from_chars(seed.data(), seed.data() + seed.size(), options.seed);
         if (seed.empty() || r.ec != std::errc{} || r.ptr != seed.data() + seed.size()) {
@@ -85,6 +114,7 @@ int main(int argc, char** argv) {
         o.nowTicks = now;
         return o;
     });
+    zt::HeadlessDriver::CatchStopSignals();
     std::string error;
     if (!driver.Start(&error)) {
         std::fprintf(stderr, "zoomtail: %s\n", error.c_str());

@@ -24,8 +24,8 @@ bool LoadRunningMachine(const TableReader& table, RunningMachine& out, std::stri
         }
         RunningMachineStat row;
         row.nameOfMachine = r.Trimmed("nameOfMachine");
-        if (!r.Number("meterMax", row.meterMax, error) || !r.Number("goldReward", row.goldReward, error) ||
-            !r.Number("expReward", row.expReward, error))
+        if (!r.Number("meterMax", row.meterMax, error) || !r.NonNegative("goldReward", row.goldReward, error) ||
+            !r.NonNegative("expReward", row.expReward, error))
             return false;
         if (!std::isfinite(row.meterMax) || row.meterMax <= 0) {
             if (error) *error = r.ErrorAt("meterMax", "a lap must be longer than 0 m");

@@ -1,5 +1,6 @@
 #include "retention/RemoteConfig.hpp"
 
+#include <cstdint>
 #include <ctime>
 #include <map>
 
@@ -101,13 +102,24 @@ void RemoteConfig::CheckParameter() {
     PrefStore* p = engine().Find<PrefStore>();
     if (!service || !p) return;
     numberTest = service->GetInt64("VersionConfig");
-    interAdsDelay = Low32(service->GetInt64(keys::AdsInterDelay.name));
-    tutoToggle = Low32(service->GetInt64(keys::TutorialToggle.name));
-    firstPlayerIndex = Low32(service->GetInt64(keys::FirstCharacter.name));
-    defaultBackground = Low32(service->GetInt64(keys::DefaultBackground.name));
-    defaultDaily = Low32(service->GetInt64(keys::DailyType.name));
-    unlockFeatureFlow = Low32(service->GetInt64(keys::UnlockFeatureFlow.name));
-    pve_type_UI = Low32(service->GetInt64(keys::PveUiType.name));
+    // A number outside the 32-bit range is no parameter we know: it is logged and the value
+    // from before the fetch stays, rather than wrapping into a valid-looking one.
+    auto take = [&](const std::string& name, int32_t& field) {
+        const int64_t value = service->GetInt64(name);
+        if (value < INT32_MIN || value > INT32_MAX) {
+            LogError("remote " + name + " " + std::to_string(value) + " is outside the 32-bit range; keeping " +
+                     std::to_string(field));
+            return;
+        }
+        field = static_cast<int32_t>(value);
+    };
+    take(keys::AdsInterDelay.name, interAdsDelay);
+    take(keys::TutorialToggle.name, tutoToggle);
+    take(keys::FirstCharacter.name, firstPlayerIndex);
+    take(keys::DefaultBackground.name, defaultBackground);
+    take(keys::DailyType.name, defaultDaily);
+    take(keys::UnlockFeatureFlow.name, unlockFeatureFlow);
+    take(keys::PveUiType.name, pve_type_UI);
     // Checked before saving, so a bad value is neither used as an index nor kept.
     CheckRanges();
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ long long ToLong(const std::string& s) {
     return v;
 }
 
-TEST(KillRecovery, SaveSurvivesThirtyKillsWhileTheCatRuns) {
+TEST(KillRecovery, SaveSurvivesAHundredKillsWhileTheCatRuns) {
     const std::string exe = zt::test::BuiltProgram("zoomtail");
     ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
     zt::test::TempFolder folder("zt-kill");
@@ -52,7 +53,7 @@ TEST(KillRecovery, SaveSurvivesThirtyKillsWhileTheCatRuns) {
 
     long long safeGold = 0, safeLevel = 0, safeProbe = 0;  // answered > 100 ms before a kill
     long long probe = 0;
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 100; ++round) {
         if (round > 0) {
             ASSERT_EQ(IntegrityCheck(dir + "/save.db"), "ok") << "round " << round;
         }
@@ -94,6 +95,28 @@ TEST(KillRecovery, SaveSurvivesThirtyKillsWhileTheCatRuns) {
     }
     EXPECT_EQ(IntegrityCheck(dir + "/save.db"), "ok");
     EXPECT_GT(safeGold, 0) << "the cat never earned anything: the check saw no progress";
+}
+
+// A confirmed `set` is on its way to the disk before its answer, even with no frame after it.
+TEST(KillRecovery, AConfirmedSetSurvivesAKillWithNoFrameAfterIt) {
+    const std::string exe = zt::test::BuiltProgram("zoomtail");
+    char tmpl[] = "/tmp/zt-kill-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    {
+        zt::test::ChildProcess child;
+        ASSERT_TRUE(child.Spawn(exe, {"--headless", "--data-dir", dir}));
+        ASSERT_EQ(child.Ask("set int IdleValue 5"), "ok");
+        ASSERT_EQ(child.Ask("set string \"Idle Text\" \"two words\""), "ok");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        child.Kill();
+    }
+    zt::test::ChildProcess again;
+    ASSERT_TRUE(again.Spawn(exe, {"--headless", "--data-dir", dir}));
+    EXPECT_EQ(again.Ask("get int IdleValue"), "5");
+    EXPECT_EQ(again.Ask("get string \"Idle Text\""), "two words");
+    EXPECT_EQ(again.Ask("quit"), "ok");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(RemoteConfigTest, SetActivatedByTheFirstCompletionReachesTheSecond) {
     service.SetRemoteValue("First_Character", 1);
     service.SetRemoteValue("Tutorial_Toggle", 0);
     service.SetRemoteValue("PVE_UI_Type", 1);
-    service.SetRemoteValue("UnlockFeatureFlow", (int64_t{1} << 32) + 2);  // low 32 bits: 2
+    service.SetRemoteValue("UnlockFeatureFlow", 2);
     store.SetInt("TutorialAtStart", 3);
     Launch();
     FirstFetchActivatesBeforeSecond();
@@ -251,6 +251,25 @@ TEST_F(RemoteConfigTest, OutOfRangeValuesFallBackToZeroAndAreLogged) {
     EXPECT_TRUE(Logged("remote First_Character 5 has no cat; using 0"));
     EXPECT_TRUE(Logged("remote Default_Background 7 has no background; using 0"));
     EXPECT_TRUE(Logged("remote DailyType -3 has no daily window; using 0"));
+}
+
+// Numbers beyond 32 bits are ignored, never wrapped into valid ones: 4294967297 would
+// otherwise read as cat 1.
+TEST_F(RemoteConfigTest, NumbersBeyondThirtyTwoBitsAreIgnoredAndLogged) {
+    store.SetInt("Ads_Inter_Delay", 45);
+    service.SetRemoteValue("First_Character", 4294967297LL);
+    service.SetRemoteValue("Ads_Inter_Delay", -2147483649LL);
+    service.SetRemoteValue("DailyType", INT32_MIN);  // inside the range: checked as before
+    Launch();
+    FirstFetchActivatesBeforeSecond();
+    EXPECT_EQ(rc->firstPlayerIndex, 0);
+    EXPECT_EQ(store.GetInt("CurrentCharacter", -1), 0);
+    EXPECT_EQ(store.GetInt("Harle Character Unlock", -1), 0);
+    EXPECT_EQ(rc->interAdsDelay, 45);
+    EXPECT_EQ(store.GetInt("Ads_Inter_Delay", -1), 45);
+    EXPECT_TRUE(Logged("remote First_Character 4294967297 is outside the 32-bit range; keeping 0"));
+    EXPECT_TRUE(Logged("remote Ads_Inter_Delay -2147483649 is outside the 32-bit range; keeping 45"));
+    EXPECT_TRUE(Logged("remote DailyType -2147483648 has no daily window; using 0"));
 }
 
 using RemoteBackgroundLimitsTest = RoomFixture;

@@ -16,26 +16,19 @@
 #include "platform/engine/NullAudioBackend.hpp"
 #include "platform/localization/Localization.hpp"
 #include "platform/prefs/DataFolder.hpp"
+#include "platform/prefs/SaveBackups.hpp"
 #include "platform/prefs/SqlitePrefStore.hpp"
 #include "platform/remote_config/FakeRemoteConfigService.hpp"
 #include "platform/remote_config/HttpRemoteConfigService.hpp"
 
 namespace zt {
 
-std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
+std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, StartFailure* why) {
+    if (why) *why = StartFailure::Other;
     std::unique_ptr<Game> g(new Game());
     g->dataDir_ = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
     const std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
     if (!LoadGameContent(contentDir, g->content_, error)) return nullptr;
-
-    if (options.store) {
-        g->store_ = std::move(options.store);
-    } else {
-        if (!EnsureFolder(g->dataDir_, error)) return nullptr;
-        auto store = SqlitePrefStore::Open(g->dataDir_ + "/save.db", error);
-        if (!store) return nullptr;
-        g->store_ = std::move(store);
-    }
 
     if (options.nowTicks) {
         auto stepped = std::make_unique<SteppedClock>(*options.nowTicks);
@@ -52,6 +45,44 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
 
     // One developer log for the engine and every service wired to it.
     auto log = std::make_shared<Logger>();
+
+    if (options.store) {
+        g->store_ = std::move(options.store);
+    } else {
+        if (!EnsureFolder(g->dataDir_, error)) return nullptr;
+        const SaveBackups backups(g->dataDir_);
+        SqlitePrefStore::Options storeOptions;
+        const std::string stamp = SaveBackups::StampFromDateTime(FormatLocalDateTime(g->clock_->LocalTicks()));
+        if (options.backup) {
+            std::string backupError;
+            storeOptions.backupPath = backups.NextPath(stamp, &backupError);
+            if (storeOptions.backupPath.empty()) log->Error("no start-up backup: " + backupError);
+            // Runs on the store's writer thread; a failure is logged and play goes on.
+            storeOptions.onBackup = [log, backups, today = stamp.substr(0, 8)](bool ok, const std::string& message) {
+                if (!ok) {
+                    log->Error(message);
+                    return;
+                }
+                log->Info(message);
+                backups.Prune(today);
+            };
+        }
+        SqlitePrefStore::Failure failure = SqlitePrefStore::Failure::None;
+        auto store = SqlitePrefStore::Open(backups.SavePath(), error, storeOptions, &failure);
+        if (!store) {
+            if (failure == SqlitePrefStore::Failure::Damaged) {
+                if (why) *why = StartFailure::DamagedSave;
+                const std::string good = backups.NewestGood();
+                if (error && !good.empty()) {
+                    *error += " A good backup is " + good + ": start the game with --restore-backup to use it.";
+                } else if (error) {
+                    *error += " There is no backup of it.";
+                }
+            }
+            return nullptr;
+        }
+        g->store_ = std::move(store);
+    }
     log->SetShowDebug(Logger::DebugFromEnvironment());
     g->audio_ = std::make_unique<NullAudioBackend>();
     g->fileAnalytics_ = std::make_unique<FileAnalytics>(g->dataDir_ + "/analytics.jsonl", FileAnalytics::Clock{},
@@ -118,6 +149,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error) {
     e.LoadScene("MainScene", [content](Engine& eng) { BuildMainScene(eng, *content); });
     g->quitQuestion_ = MakeQuitQuestion(g->content_.layouts);
     g->options_ = std::move(options);
+    if (why) *why = StartFailure::None;
     return g;
 }
 
@@ -148,6 +180,16 @@ bool Game::QuitRequested() { return engine_ && QuitQuestion::Requested(*engine_)
 void Game::Step(float dt) {
     engine_->Step(dt);
     clock_->Advance(dt);
+    // A save that stops (or starts again) reaching the disk is worth a line in the log.
+    std::string storeError = StoreError();
+    if (storeError != loggedStoreError_) {
+        if (storeError.empty()) {
+            engine_->log().Info("the save reaches the disk again");
+        } else {
+            engine_->log().Error(storeError);
+        }
+        loggedStoreError_ = std::move(storeError);
+    }
 }
 
 const DrawList& Game::Draw() {

@@ -32,13 +32,18 @@ struct GameOptions {
     bool headless = false;
     std::optional<int64_t> nowTicks;  // set: the wall clock starts here and follows the frames
     std::unique_ptr<PrefStore> store; // set: used instead of opening the data folder's store (tests)
+    bool backup = true;               // copy the save to backups/ at start (off for tools)
 };
+
+// Why a game could not start, where the player can do something about it.
+enum class StartFailure { None, DamagedSave, Other };
 
 class Game {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    static std::unique_ptr<Game> Create(GameOptions options, std::string* error);
+    // A damaged save is left as it is and the message names the newest good backup.
+    static std::unique_ptr<Game> Create(GameOptions options, std::string* error, StartFailure* why = nullptr);
     ~Game();
 
     Engine& engine() { return *engine_; }
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<RemoteConfigService> remoteConfig_;  // outlives the engine and the scene using it
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
+    std::string loggedStoreError_;
     Template quitQuestion_;
     bool quit_ = false;
 };

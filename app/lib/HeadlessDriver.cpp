@@ -2,8 +2,13 @@
 
 #include "app/lib/RemoteAndWindowCommands.hpp"
 
+#include <signal.h>
+
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -23,6 +28,9 @@
 namespace zt {
 namespace {
 std::string Err(const std::string& why) { return "error: " + why; }
+
+volatile sig_atomic_t gStopSignal = 0;
+extern "C" void OnStopSignal(int sig) { gStopSignal = sig; }
 
 bool ParseLong(const std::string& s, long long& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -194,13 +202,46 @@ SceneObject* HeadlessDriver::Resolve(const std::string& target, std::string* err
     return o;
 }
 
-void HeadlessDriver::Frames(long long count) {
-    for (long long i = 0; i < count; ++i) game_->Step();
+void HeadlessDriver::CatchStopSignals() {
+    struct sigaction action{};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a read of the next command ends too
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int HeadlessDriver::StopSignal() { return gStopSignal; }
+
+long long HeadlessDriver::Frames(long long count) {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    auto nextReport = started + std::chrono::seconds(1);
+    for (long long i = 0; i < count; ++i) {
+        if (gStopSignal != 0) return i;
+        game_->Step();
+        // The clock is read every 4096 frames only: a long run is tens of millions of them.
+        if ((i & 4095) == 4095 && Clock::now() >= nextReport) {
+            nextReport += std::chrono::seconds(1);
+            std::fprintf(stderr, "zoomtail: %lld of %lld frames (%.0f%%)\n", i + 1, count,
+                         100.0 * static_cast<double>(i + 1) / static_cast<double>(count));
+        }
+    }
+    return count;
+}
+
+std::string HeadlessDriver::Interrupted(long long done, long long asked) {
+    return Err("interrupted after " + std::to_string(done) + " of " + std::to_string(asked) + " frames");
+}
+
+std::string HeadlessDriver::SavedAnswer() {
+    const std::string error = game_->StoreError();
+    return error.empty() ? "ok" : Err("kept in memory, not saved yet: " + error);
 }
 
 int HeadlessDriver::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!finished_ && std::getline(in, line)) {
+    while (!finished_ && gStopSignal == 0 && std::getline(in, line)) {
         // One answer line per input line: tree, events and opened end their block with "end"
         // and escape each line themselves; every other answer is escaped here.
         std::vector<std::string> a;
@@ -211,7 +252,8 @@ int HeadlessDriver::Run(std::istream& in, std::ostream& out) {
     }
     if (!finished_) Quit();
     // A script learns from the exit code, as from the desktop game's, that progress was lost.
-    return failed_ ? 1 : 0;
+    if (failed_) return 1;
+    return gStopSignal != 0 ? 128 + gStopSignal : 0;
 }
 
 std::string HeadlessDriver::Execute(const std::string& line) {
@@ -236,15 +278,21 @@ std::string HeadlessDriver::Dispatch(const std::vector<std::string>& a) {
     if (auto it = commands_.find(cmd); it != commands_.end()) return it->second(*this, a);
     if (cmd == "advance") {
         float s;
-        if (a.size() != 2 || !ParseFloat(a[1], s) || s < 0 || s > 1e7f) return Err("usage: advance SECONDS");
-        Frames(std::llround(static_cast<double>(s) * 60.0));
-        return "ok";
+        constexpr double kMaxSeconds = static_cast<double>(kMaxFrames) / 60.0;
+        if (a.size() != 2 || !ParseFloat(a[1], s) || s < 0) return Err("usage: advance SECONDS");
+        if (static_cast<double>(s) > kMaxSeconds) {
+            return Err("advance takes at most " + std::to_string(std::llround(kMaxSeconds)) + " seconds (30 days)");
+        }
+        const long long n = std::llround(static_cast<double>(s) * 60.0);
+        const long long done = Frames(n);
+        return done < n ? Interrupted(done, n) : "ok";
     }
     if (cmd == "frames") {
         long long n;
         if (a.size() != 2 || !ParseLong(a[1], n) || n < 0) return Err("usage: frames N");
-        Frames(n);
-        return "ok";
+        if (n > kMaxFrames) return Err("frames takes at most " + std::to_string(kMaxFrames) + " (30 days)");
+        const long long done = Frames(n);
+        return done < n ? Interrupted(done, n) : "ok";
     }
     if (cmd == "tap") return Tap(a);
     if (cmd == "press") return Press(a);
@@ -348,13 +396,17 @@ std::string HeadlessDriver::Set(const std::vector<std::string>& a) {
     } else {
         return Err("type must be int, float or string");
     }
-    return "ok";
+    // Confirmed means handed to the writer: a kill right after the answer keeps the value.
+    p.EndFrame();
+    return SavedAnswer();
 }
 
 std::string HeadlessDriver::Tap(const std::vector<std::string>& a) {
     long long n = 1;
     if (a.size() > 2 || (a.size() == 2 && (!ParseLong(a[1], n) || n < 0))) return Err("usage: tap [N]");
+    if (n > kMaxFrames) return Err("tap takes at most " + std::to_string(kMaxFrames) + " (30 days of frames)");
     for (long long i = 0; i < n; ++i) {
+        if (gStopSignal != 0) return Interrupted(i, n);
         GameMaster* gm = GameMaster::myInstance(game_->engine());
         SceneObject* area = gm ? gm->tapScreen.Get() : nullptr;
         Button* b = area ? area->GetComponent<Button>() : nullptr;

@@ -40,7 +40,14 @@ public:
 
     // A TARGET: an object path from a scene root, or Type.field, Type.field[i], then /index/...
     SceneObject* Resolve(const std::string& target, std::string* error) const;
-    void Frames(long long count);
+    // Runs `count` frames; fewer when SIGINT or SIGTERM arrives. Returns the frames run.
+    long long Frames(long long count);
+
+    // The longest run one `frames`, `advance` or `tap` may ask for: 30 days of game time.
+    static constexpr long long kMaxFrames = 30LL * 24 * 3600 * 60;
+    // SIGINT and SIGTERM end a long run and then the session, with the save written.
+    static void CatchStopSignals();
+    static int StopSignal();
 
 private:
     std::string Get(const std::vector<std::string>& args);
@@ -54,6 +61,9 @@ private:
     std::string Restart();
     std::string Screenshot(const std::vector<std::string>& args);
     std::string Quit();
+    // "ok", or why the store has not written the changes yet (disk full, read-only).
+    std::string SavedAnswer();
+    std::string Interrupted(long long done, long long asked);
 
     std::function<GameOptions()> makeOptions_;
     std::unique_ptr<Game> game_;

@@ -1,12 +1,16 @@
 #include "platform/prefs/SqlitePrefStore.hpp"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -204,46 +208,40 @@ Inspection Inspect(sqlite3* db, bool integrityCheck) {
     return result;
 }
 
-// Looks at an existing, non-empty file without changing a byte of it: the header is
-// read by hand, then SQLite reads it as immutable (no locks, no -wal or -shm files).
-bool VerifyExisting(const std::string& path, const std::string& vfs, std::string* error) {
-    char header[16] = {};
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            Fail(error, Refused(path, std::string("it cannot be read (") + std::strerror(errno) + ")"));
-            return false;
-        }
-        in.read(header, sizeof header);
-        if (in.gcount() != static_cast<std::streamsize>(sizeof header) ||
-            std::memcmp(header, "SQLite format 3", 16) != 0) {
-            Fail(error, Refused(path, "it is not a Zoomtail save file"));
-            return false;
-        }
-    }
-
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(ToUri(path, "immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                             vfs.empty() ? nullptr : vfs.c_str());
-    DbHandle db(raw);
-    if (rc != SQLITE_OK) {
-        Fail(error, Refused(path, Reason(rc, db.get())));
+// Reads the 100-byte database header by hand: whether the file is one of ours is decided
+// from what does not need the write-ahead log. Part-way through a checkpoint the rest of
+// the main file is not consistent by itself, by design; its header still is.
+bool CheckHeader(const std::string& path, std::string* error) {
+    unsigned char header[100] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Fail(error, Refused(path, std::string("it cannot be read (") + std::strerror(errno) + ")"));
         return false;
     }
-    Inspection seen = Inspect(db.get(), true);
-    if (seen.kind == FileKind::Foreign || seen.kind == FileKind::Damaged) {
-        Fail(error, Refused(path, seen.detail));
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto got = in.gcount();
+    if (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        Fail(error, Refused(path, "it is not a Zoomtail save file"));
         return false;
     }
-    if (seen.kind == FileKind::Ours) return true;
-    // An empty database is ours to take, unless a write-ahead log beside it holds
-    // changes we cannot see from here: then it may well be someone else's.
-    struct stat wal{};
-    if (stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
-        Fail(error, Refused(path, "it has unfinished changes in " + path + "-wal"));
+    const unsigned pageField = (static_cast<unsigned>(header[16]) << 8) | header[17];
+    const unsigned pageSize = pageField == 1 ? 65536u : pageField;
+    if (got < static_cast<std::streamsize>(sizeof header) || pageSize < 512 || !std::has_single_bit(pageSize)) {
+        Fail(error, Refused(path, "the file is damaged"));
+        return false;
+    }
+    const std::uint32_t appId = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
+                                (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
+    if (appId != 0 && appId != static_cast<std::uint32_t>(kApplicationId)) {
+        Fail(error, Refused(path, "it belongs to another program"));
         return false;
     }
     return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0;
 }
 
 std::int32_t SaturateToInt32(sqlite3_int64 v) {
@@ -305,26 +303,48 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
     return Open(path, error, Options{});
 }
 
+std::string SqlitePrefStore::CheckClosed(const std::string& path) {
+    std::string error;
+    if (!CheckHeader(path, &error)) return error;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(ToUri(path, "immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) return Refused(path, Reason(rc, db.get()));
+    Inspection seen = Inspect(db.get(), true);
+    if (seen.kind != FileKind::Ours) return Refused(path, seen.kind == FileKind::Empty ? "it holds no save" : seen.detail);
+    return {};
+}
+
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, std::string* error,
-                                                       const Options& options) {
-    if (path.empty()) {
-        Fail(error, "No save file path was given.");
+                                                       const Options& options, Failure* failure) {
+    auto failAs = [&](Failure kind, std::string message) {
+        if (failure) *failure = kind;
+        Fail(error, std::move(message));
+        return nullptr;
+    };
+    if (failure) *failure = Failure::None;
+    if (path.empty()) return failAs(Failure::Other, "No save file path was given.");
+    const std::string folder = FolderOf(path);
+    if (!folder.empty() && !EnsureFolder(folder, error)) {
+        if (failure) *failure = Failure::Other;
         return nullptr;
     }
-    const std::string folder = FolderOf(path);
-    if (!folder.empty() && !EnsureFolder(folder, error)) return nullptr;
 
+    bool existing = false;
     struct stat st{};
     if (stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
-            Fail(error, "The save file " + path + " cannot be used: it is not a regular file.");
+            return failAs(Failure::Refused, "The save file " + path + " cannot be used: it is not a regular file.");
+        }
+        existing = st.st_size > 0;
+        if (existing && !CheckHeader(path, error)) {
+            if (failure) *failure = Failure::Refused;
             return nullptr;
         }
-        if (st.st_size > 0 && !VerifyExisting(path, options.vfs, error)) return nullptr;
     } else if (errno != ENOENT) {
-        Fail(error, "The save file " + path + " cannot be reached: " + std::strerror(errno) + ".");
-        return nullptr;
+        return failAs(Failure::Other, "The save file " + path + " cannot be reached: " + std::strerror(errno) + ".");
     }
+    const bool hadWal = Exists(path + "-wal");
 
     const std::string cannot = "The save file " + path + " cannot be opened for saving: ";
     sqlite3* raw = nullptr;
@@ -332,54 +352,58 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
                              options.vfs.empty() ? nullptr : options.vfs.c_str());
     DbHandle db(raw);
-    if (rc != SQLITE_OK) {
-        Fail(error, cannot + Reason(rc, db.get()) + ".");
-        return nullptr;
-    }
+    if (rc != SQLITE_OK) return failAs(Failure::Other, cannot + Reason(rc, db.get()) + ".");
     sqlite3_extended_result_codes(db.get(), 1);
+    // Until the file is known to be ours, closing must not merge a log into it.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A refused file is left as it was: closed without a checkpoint, and an empty log that
+    // only this look created is removed again.
+    auto refuse = [&](Failure kind, std::string message) {
+        if (!sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
+        db.reset();
+        struct stat wal{};
+        if (!hadWal && stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size == 0) unlink((path + "-wal").c_str());
+        return failAs(kind, std::move(message));
+    };
+    auto failWith = [&](int code, std::string message) {
+        const int primary = code & 0xff;
+        Failure kind = Failure::Other;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) kind = Failure::InUse;
+        if (existing && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) {
+            kind = Failure::Damaged;
+            message = Refused(path, "the file is damaged");
+        }
+        return refuse(kind, std::move(message));
+    };
     // SQLite quietly falls back to reading only when the file is write-protected.
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        Fail(error, cannot + "the file or its folder is read-only.");
-        return nullptr;
-    }
-
-    // Small pages for a new save (an existing file keeps its own): each commit of the
-    // running lap then appends a 512-byte frame to the log instead of a 4 KiB one, which
-    // keeps an hour of play well below 150 MB of disk writes. Must precede the first write.
-    if (!Exec(db.get(), "PRAGMA page_size=512", &rc)) {
-        Fail(error, cannot + Reason(rc, db.get()) + ".");
-        return nullptr;
+        return refuse(Failure::Other, cannot + "the file or its folder is read-only.");
     }
 
     // An exclusive lock held for the whole session keeps a second copy of the game from
-    // writing over this one's progress, and needs no -shm file.
-    if (!Exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE", &rc) || !Exec(db.get(), "BEGIN IMMEDIATE", &rc)) {
-        Fail(error, cannot + Reason(rc, db.get()) + ".");
-        return nullptr;
-    }
-    // Checked again under the lock, now seeing any write-ahead log too.
-    Inspection seen = Inspect(db.get(), false);
-    if (seen.kind == FileKind::Foreign || seen.kind == FileKind::Damaged) {
-        Exec(db.get(), "ROLLBACK");
-        Fail(error, Refused(path, seen.detail));
-        return nullptr;
-    }
+    // writing over this one's progress, and needs no -shm file. Set before the file is
+    // first read, so the log is read into private memory.
+    if (!Exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE", &rc)) return failWith(rc, cannot + Reason(rc, db.get()) + ".");
+    // Small pages for a new save (an existing file keeps its own): each commit of the
+    // running lap then appends a 512-byte frame to the log instead of a 4 KiB one, which
+    // keeps an hour of play well below 150 MB of disk writes. Must precede the first write.
+    if (!Exec(db.get(), "PRAGMA page_size=512", &rc)) return failWith(rc, cannot + Reason(rc, db.get()) + ".");
+    // Taking the lock opens the file normally: SQLite recovers what the log holds, so the
+    // check below sees every committed change, a checkpoint cut short included.
+    if (!Exec(db.get(), "BEGIN IMMEDIATE", &rc)) return failWith(rc, cannot + Reason(rc, db.get()) + ".");
+    Inspection seen = Inspect(db.get(), existing);
+    if (seen.kind == FileKind::Foreign) return refuse(Failure::Refused, Refused(path, seen.detail));
+    if (seen.kind == FileKind::Damaged) return refuse(Failure::Damaged, Refused(path, seen.detail));
     std::unordered_map<std::string, PrefValue> loaded;
     if (seen.kind == FileKind::Empty && !Exec(db.get(), kCreateTable, &rc)) {
-        Exec(db.get(), "ROLLBACK");
-        Fail(error, cannot + Reason(rc, db.get()) + ".");
-        return nullptr;
+        return failWith(rc, cannot + Reason(rc, db.get()) + ".");
     }
     if (!LoadRows(db.get(), &loaded, &rc)) {
-        Exec(db.get(), "ROLLBACK");
-        Fail(error, "The save file " + path + " cannot be read: " + Reason(rc, db.get()) + ".");
-        return nullptr;
+        return failWith(rc, "The save file " + path + " cannot be read: " + Reason(rc, db.get()) + ".");
     }
-    if (!Exec(db.get(), "COMMIT", &rc)) {
-        if (!sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
-        Fail(error, cannot + Reason(rc, db.get()) + ".");
-        return nullptr;
-    }
+    if (!Exec(db.get(), "COMMIT", &rc)) return failWith(rc, cannot + Reason(rc, db.get()) + ".");
+    // Ours from here on: closing may checkpoint again.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     {
         sqlite3_stmt* s = nullptr;
@@ -390,14 +414,12 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
             result = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
         }
         if (!result || std::strcmp(result, "wal") != 0) {
-            Fail(error, cannot + "its write-ahead log cannot be used (" + Reason(rc, db.get()) + ").");
-            return nullptr;
+            return failWith(rc, cannot + "its write-ahead log cannot be used (" + Reason(rc, db.get()) + ").");
         }
     }
     if (!Exec(db.get(), "PRAGMA synchronous=NORMAL", &rc) ||
         !Exec(db.get(), "PRAGMA journal_size_limit=1048576", &rc)) {
-        Fail(error, cannot + Reason(rc, db.get()) + ".");
-        return nullptr;
+        return failWith(rc, cannot + Reason(rc, db.get()) + ".");
     }
     // The writer thread checkpoints by itself; none may run inside a commit elsewhere.
     sqlite3_wal_autocheckpoint(db.get(), 0);
@@ -406,16 +428,13 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
     // rather than later on the writer thread.
     const std::string mark = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) + "; COMMIT";
     if (!Exec(db.get(), mark.c_str(), &rc)) {
-        if (!sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
-        Fail(error, cannot + Reason(rc, db.get()) + ".");
-        return nullptr;
+        return failWith(rc, cannot + Reason(rc, db.get()) + ".");
     }
 
     sqlite3_stmt* insert = nullptr;
     rc = sqlite3_prepare_v3(db.get(), kInsert, -1, SQLITE_PREPARE_PERSISTENT, &insert, nullptr);
     if (rc != SQLITE_OK) {
-        Fail(error, cannot + Reason(rc, db.get()) + ".");
-        return nullptr;
+        return failWith(rc, cannot + Reason(rc, db.get()) + ".");
     }
 
     ValueMap values;
@@ -490,7 +509,7 @@ void SqlitePrefStore::SetString(const std::string& key, const std::string& value
 
 void SqlitePrefStore::EndFrame() {
     ++frameNumber_;
-    if (dirty_.empty()) return;
+    if (dirty_.empty() && !clearQueued_) return;
     if (closed_) {
         dirty_.clear();
         return;
@@ -499,15 +518,21 @@ void SqlitePrefStore::EndFrame() {
 }
 
 void SqlitePrefStore::HandOff() {
-    if (dirty_.empty()) return;
+    if (closed_ || (dirty_.empty() && !clearQueued_)) return;
     // Copies are made before taking the lock; under it, nodes only change hands.
     outgoing_.clear();
     for (auto* entry : dirty_) outgoing_.emplace(entry->first, entry->second.value);
     dirty_.clear();
+    const bool clear = std::exchange(clearQueued_, false);
     const std::uint64_t generation = ++handedGeneration_;
     bool wake;
     {
         std::lock_guard lock(mutex_);
+        if (clear) {
+            // Everything the save is to hold is in this hand-off: what waited is stale.
+            pending_.clear();
+            pendingClear_ = true;
+        }
         if (pending_.empty()) {
             pending_.swap(outgoing_);
         } else {
@@ -523,10 +548,29 @@ void SqlitePrefStore::HandOff() {
     if (wake) wake_.notify_one();
 }
 
+std::map<std::string, PrefValue> SqlitePrefStore::Values() const {
+    std::map<std::string, PrefValue> out;
+    for (const auto& [key, slot] : values_) out.emplace(key, slot.value);
+    return out;
+}
+
+void SqlitePrefStore::ReplaceAll(const std::map<std::string, PrefValue>& values) {
+    dirty_.clear();
+    values_.clear();
+    values_.reserve(values.size() + 64);
+    for (const auto& [key, value] : values) {
+        auto [it, inserted] = values_.try_emplace(key);
+        it->second.value = value;
+        it->second.dirtyFrame = frameNumber_;
+        dirty_.push_back(&*it);
+    }
+    clearQueued_ = true;
+}
+
 void SqlitePrefStore::Close() {
     if (closed_) return;
-    closed_ = true;
     HandOff();
+    closed_ = true;
     {
         std::lock_guard lock(mutex_);
         closing_ = true;
@@ -543,6 +587,11 @@ std::string SqlitePrefStore::LastError() const {
 std::uint64_t SqlitePrefStore::CommittedGeneration() const {
     std::lock_guard lock(mutex_);
     return committedGeneration_;
+}
+
+bool SqlitePrefStore::BackupDone() const {
+    std::lock_guard lock(mutex_);
+    return backupDone_;
 }
 
 std::uint64_t SqlitePrefStore::CommitCount() const {
@@ -568,29 +617,94 @@ int SqlitePrefStore::OnWalCommit(void* self, sqlite3*, const char*, int frames) 
     return SQLITE_OK;
 }
 
+void SqlitePrefStore::RunBackup() {
+    const std::string& to = options_.backupPath;
+    const std::string part = to + ".part";
+    std::string message;
+    sqlite3* raw = nullptr;
+    int rc = SQLITE_CANTOPEN;
+    if (const std::string folder = FolderOf(to); folder.empty() || EnsureFolder(folder, &message)) {
+        rc = sqlite3_open_v2(ToUri(part, nullptr).c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    }
+    DbHandle dest(raw);
+    // The copy is written without waiting for the disk: the game's first commits wait
+    // behind it. It is flushed off this thread, before it gets its real name.
+    if (rc == SQLITE_OK) Exec(dest.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", &rc);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(dest.get(), "main", db_, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(dest.get());
+        } else {
+            sqlite3_backup_step(backup, -1);
+            rc = sqlite3_backup_finish(backup);
+        }
+        // A closed file of its own: no log beside it when it is opened later.
+        if (rc == SQLITE_OK) Exec(dest.get(), "PRAGMA journal_mode=DELETE", &rc);
+    }
+    if (rc != SQLITE_OK && message.empty()) message = Reason(rc, dest.get());
+    dest.reset();
+    auto finish = [this, to, part, ok = rc == SQLITE_OK, message]() mutable {
+        if (ok) {
+            const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC);
+            ok = fd >= 0 && ::fsync(fd) == 0;
+            if (!ok) message = std::strerror(errno);
+            if (fd >= 0) ::close(fd);
+        }
+        if (ok && std::rename(part.c_str(), to.c_str()) != 0) {
+            ok = false;
+            message = std::strerror(errno);
+        }
+        if (!ok) {
+            std::remove(part.c_str());
+            message = "The start-up backup " + to + " could not be written: " + message + ".";
+        } else {
+            message = "Backed up the save to " + to;
+        }
+        if (options_.onBackup) options_.onBackup(ok, message);
+        std::lock_guard lock(mutex_);
+        backupDone_ = true;
+    };
+    backupFinisher_ = std::thread(std::move(finish));
+}
+
 void SqlitePrefStore::WriterLoop() {
     using Clock = std::chrono::steady_clock;
+    if (!options_.backupPath.empty()) {
+        RunBackup();
+    } else {
+        std::lock_guard lock(mutex_);
+        backupDone_ = true;
+    }
     WriteMap batch;
     Clock::time_point lastCommit = Clock::now() - options_.commitInterval;
     Clock::time_point retryAt{};
+    std::chrono::milliseconds retryWait = options_.retryInterval;
     bool closing = false;
 
     while (!closing) {
+        bool clear = false;
         {
             std::unique_lock lock(mutex_);
             writerIdle_ = true;
-            auto ready = [&] { return closing_ || !pending_.empty(); };
-            if (work_.empty()) {
-                wake_.wait(lock, ready);
+            if (work_.empty() && !workClear_) {
+                wake_.wait(lock, [&] { return closing_ || !pending_.empty() || pendingClear_; });
             } else {
-                wake_.wait_until(lock, retryAt, ready);  // a failed commit waits to be retried
+                // A failed commit waits out its back-off; new changes join it meanwhile,
+                // so a full disk is not retried at the frame rate.
+                wake_.wait_until(lock, retryAt, [&] { return closing_; });
             }
             writerIdle_ = false;
             // Let more frames gather until the interval since the last commit has passed.
             wake_.wait_until(lock, lastCommit + options_.commitInterval, [&] { return closing_; });
             batch.swap(pending_);
-            if (!batch.empty()) workGeneration_ = pendingGeneration_;
+            clear = std::exchange(pendingClear_, false);
+            if (!batch.empty() || clear) workGeneration_ = pendingGeneration_;
             closing = closing_;
+        }
+        if (clear) {
+            work_.clear();
+            workClear_ = true;
         }
         if (work_.empty()) {
             work_.swap(batch);
@@ -598,26 +712,29 @@ void SqlitePrefStore::WriterLoop() {
             for (auto& [key, value] : batch) work_.insert_or_assign(key, std::move(value));  // last value wins
         }
         batch.clear();
-        if (work_.empty()) continue;
+        if (work_.empty() && !workClear_) continue;
 
         lastCommit = Clock::now();
         std::string failure;
         if (CommitWork(&failure)) {
+            retryWait = options_.retryInterval;
             MaybeCheckpoint(false);
         } else if (!closing) {
             SetError(failure + " Your progress is kept and saving will be retried.");
-            retryAt = Clock::now() + options_.retryInterval;
+            retryAt = Clock::now() + retryWait;
+            retryWait = std::min(retryWait * 2, options_.retryInterval * 8);
         } else {
             // Quitting: a few more tries before giving up on what is left.
-            for (int attempt = 1; attempt < kCloseAttempts && !work_.empty(); ++attempt) {
+            for (int attempt = 1; attempt < kCloseAttempts && (!work_.empty() || workClear_); ++attempt) {
                 std::this_thread::sleep_for(kCloseRetryDelay);
                 if (CommitWork(&failure)) break;
             }
-            if (!work_.empty()) SetError(failure + " The latest progress could not be saved.");
+            if (!work_.empty() || workClear_) SetError(failure + " The latest progress could not be saved.");
         }
     }
 
     MaybeCheckpoint(true);
+    if (backupFinisher_.joinable()) backupFinisher_.join();
     sqlite3_finalize(insert_);
     insert_ = nullptr;
     // Closing the last connection checkpoints what is left and removes the log.
@@ -638,7 +755,19 @@ bool SqlitePrefStore::CommitWork(std::string* failure) {
         return false;
     };
     int rc = SQLITE_OK;
+    struct stat wal{};
+    if (lastCommitFailed_ && stat((path_ + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
+        // The failed attempt may have left the log longer than its last commit, and the
+        // disk is tight: fold the log into the file and empty it before trying again, so
+        // retries never grow the files.
+        if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
+            walFrames_ = 0;
+            commitsSinceCheckpoint_ = 0;
+        }
+    }
+    lastCommitFailed_ = true;
     if (!Exec(db_, "BEGIN IMMEDIATE", &rc)) return fail(rc);
+    if (workClear_ && !Exec(db_, "DELETE FROM prefs", &rc)) return fail(rc);
     for (const auto& [key, value] : work_) {
         sqlite3_reset(insert_);
         sqlite3_clear_bindings(insert_);
@@ -662,6 +791,8 @@ bool SqlitePrefStore::CommitWork(std::string* failure) {
     if (!Exec(db_, "COMMIT", &rc)) return fail(rc);
 
     work_.clear();
+    workClear_ = false;
+    lastCommitFailed_ = false;
     ++commitsSinceCheckpoint_;
     {
         std::lock_guard lock(errorMutex_);

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,8 +29,22 @@ public:
         std::string vfs;
         // Shortest time between two commits; changes arriving meanwhile are merged.
         std::chrono::milliseconds commitInterval{50};
-        // How soon a failed commit is tried again when no new change arrives.
+        // How soon a failed commit is tried again; each further failure doubles the wait,
+        // up to eight times this, so a full disk is not hammered.
         std::chrono::milliseconds retryInterval{1000};
+        // Set: once the file has opened and passed its check, the writer thread copies it
+        // here (SQLite's online backup) before its first commit, then calls onBackup.
+        std::string backupPath;
+        // Writer thread. ok false with a message naming the file when the copy failed.
+        std::function<void(bool ok, const std::string& message)> onBackup;
+    };
+
+    enum class Failure {
+        None,
+        Refused,  // not our save, or unreadable: left exactly as it was
+        InUse,    // another running copy holds the lock
+        Damaged,  // our save, but SQLite finds it damaged: left as it was, a backup may help
+        Other,    // folder or disk trouble
     };
 
     // Opens the store at `path`, creating it (and its folder) when missing. An existing
@@ -36,7 +52,12 @@ public:
     // null with a message naming the file in *error on failure.
     static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, std::string* error);
     static std::unique_ptr<SqlitePrefStore> Open(const std::string& path, std::string* error,
-                                                 const Options& options);
+                                                 const Options& options, Failure* failure = nullptr);
+
+    // Whether a closed save (a backup: no -wal beside it) is ours and passes SQLite's
+    // check, read as immutable so that not a byte of it changes. Empty when it does,
+    // otherwise why not.
+    static std::string CheckClosed(const std::string& path);
 
     ~SqlitePrefStore() override;
     SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -58,11 +79,21 @@ public:
 
     const std::string& Path() const { return path_; }
 
+    // Every value in the store, sorted by key (export).
+    std::map<std::string, PrefValue> Values() const;
+    // Replaces the whole save: keys not in `values` are removed on disk at the next
+    // hand-off, in the same transaction as the new values (import).
+    void ReplaceAll(const std::map<std::string, PrefValue>& values);
+    // Hands the writes made so far to the writer at once, as the end of a frame would.
+    void HandOverNow() { HandOff(); }
+
     // Test and benchmark hooks. Each EndFrame that hands over changes gets the next
     // generation number; the writer publishes the newest generation it has committed.
     std::uint64_t HandedGeneration() const { return handedGeneration_; }
     std::uint64_t CommittedGeneration() const;
     std::uint64_t CommitCount() const;
+    // True once the start-up backup finished (or none was asked for).
+    bool BackupDone() const;
     // False on timeout, or when the writer has stopped short of `generation`.
     bool WaitUntilCommitted(std::uint64_t generation, std::chrono::milliseconds timeout) const;
 
@@ -88,6 +119,7 @@ private:
     void WriterLoop();
     bool CommitWork(std::string* failure);
     void MaybeCheckpoint(bool force);
+    void RunBackup();
     void SetError(std::string message);
     static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int frames);
 
@@ -101,18 +133,21 @@ private:
     std::uint64_t frameNumber_ = 1;
     std::uint64_t handedGeneration_ = 0;
     bool closed_ = false;
+    bool clearQueued_ = false;
 
     // Shared with the writer, under mutex_.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     mutable std::condition_variable committed_;
     WriteMap pending_;
+    bool pendingClear_ = false;
     std::uint64_t pendingGeneration_ = 0;
     std::uint64_t committedGeneration_ = 0;
     std::uint64_t commitCount_ = 0;
     bool writerIdle_ = false;
     bool closing_ = false;
     bool writerDone_ = false;
+    bool backupDone_ = false;
 
     mutable std::mutex errorMutex_;
     std::string lastError_;
@@ -121,10 +156,13 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     WriteMap work_;
+    bool workClear_ = false;
+    bool lastCommitFailed_ = false;
     std::uint64_t workGeneration_ = 0;
     int walFrames_ = 0;
     int commitsSinceCheckpoint_ = 0;
 
+    std::thread backupFinisher_;  // flushes and names the start-up backup
     std::thread writer_;
 };
 

@@ -8,6 +8,7 @@
 // line ends are accepted. Every error names its place as file:line:column (1-based,
 // columns counted in bytes), so an authoring slip is found at once.
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -55,6 +56,26 @@ public:
                                                                            : "is not a number";
                 *error = ErrorAt(column, "\"" + std::string(column) + "\" " + what);
             }
+            return false;
+        }
+        if constexpr (std::is_floating_point_v<T>) {
+            // "nan" and "inf" parse as numbers, but no authored quantity is one.
+            if (!std::isfinite(value)) {
+                if (error) *error = ErrorAt(column, "\"" + std::string(column) + "\" is not a finite number");
+                return false;
+            }
+        }
+        out = value;
+        return true;
+    }
+
+    // A Number that may not be below zero (rewards, distances).
+    template <typename T>
+    bool NonNegative(std::string_view column, T& out, std::string* error) const {
+        T value{};
+        if (!Number(column, value, error)) return false;
+        if (value < T{}) {
+            if (error) *error = ErrorAt(column, "\"" + std::string(column) + "\" may not be negative");
             return false;
         }
         out = value;
