@@ -184,6 +184,30 @@ TEST_F(DummyWindowTest, ResizeChangesTheMappingAndBarsAreOutsideTheCanvas) {
     EXPECT_FALSE(bar->inCanvas);
 }
 
+TEST_F(DummyWindowTest, VisibilityFollowsMinimiseHideAndRestore) {
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    struct Step {
+        Uint8 event;
+        bool visible;
+    } steps[] = {
+        {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_RESTORED, true},
+        {SDL_WINDOWEVENT_HIDDEN, false},    {SDL_WINDOWEVENT_SHOWN, true},       {SDL_WINDOWEVENT_MINIMIZED, false},
+        {SDL_WINDOWEVENT_MAXIMIZED, true},
+    };
+    EXPECT_TRUE(win_->Visible());
+    for (const Step& s : steps) {
+        EXPECT_FALSE(win_->Translate(windowEvent(s.event))) << "the game itself has no use for it";
+        EXPECT_EQ(win_->Visible(), s.visible) << "after window event " << int{s.event};
+    }
+    EXPECT_GT(win_->RefreshRate(), 0.0);
+}
+
 TEST_F(DummyWindowTest, DrawsIntoTheWindow) {
     DrawList l;
     l.Rect({0, 0, 720, 1280}, Color(10, 200, 30));

@@ -1,8 +1,10 @@
 #include "app/lib/DesktopLoop.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/engine/Log.hpp"
@@ -29,12 +31,15 @@ int RunDesktop(GameOptions options) {
         return 1;
     }
 
-    const auto frame = std::chrono::duration<double>(1.0 / 60.0);
     auto last = Clock::now();
     auto next = last;
     bool running = true;
     bool firstFrame = true;
     std::string shownStoreError;
+    // The window benchmark reads these lines to count the frames that reached the screen.
+    const bool frameStats = std::getenv("ZOOMTAIL_FRAME_STATS") != nullptr;
+    std::uint64_t framesShown = 0;
+    auto nextStats = started;
     while (running) {
         for (const WindowEvent& ev : window->PollEvents()) {
             Input& in = game->engine().input();
@@ -58,7 +63,21 @@ int RunDesktop(GameOptions options) {
         last = now;
         game->Step(dt);
         if (game->QuitRequested()) running = false;
-        window->Present(game->Draw());
+        // A minimised or hidden window draws nothing; the game goes on as before.
+        if (window->Visible()) {
+            window->Present(game->Draw());
+            ++framesShown;
+        }
+        if (frameStats && Clock::now() >= nextStats) {
+            nextStats += std::chrono::seconds(1);
+            const SdlRenderer::FrameStats& st = window->Painter().LastFrame();
+            std::fprintf(stderr,
+                         "zoomtail: frames shown %llu at %.3f s (last frame: %d commands drawn, %d geometry calls, "
+                         "%d layers copied, %d built)\n",
+                         static_cast<unsigned long long>(framesShown),
+                         std::chrono::duration<double>(Clock::now() - started).count(), st.commandsDrawn,
+                         st.geometryCalls, st.layersCopied, st.layersBuilt);
+        }
         if (firstFrame) {
             firstFrame = false;
             game->engine().log().Info("first frame after " +
@@ -74,8 +93,8 @@ int RunDesktop(GameOptions options) {
             std::fprintf(stderr, "zoomtail: %s\n", storeError.c_str());
             shownStoreError = storeError;
         }
-        // Vertical sync is off: pace to 60 frames a second ourselves.
-        next += std::chrono::duration_cast<Clock::duration>(frame);
+        // Vertical sync is off: pace to the display's refresh ourselves.
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window->RefreshRate()));
         if (next < Clock::now()) next = Clock::now();
         std::this_thread::sleep_until(next);
     }

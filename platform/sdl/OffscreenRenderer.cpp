@@ -29,6 +29,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(std::string* error,
         return nullptr;
     }
     out->painter_ = std::make_unique<SdlRenderer>(out->renderer_);
+    out->painter_->SetOutputFormat(out->surface_->format->format);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -81,6 +82,14 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::ClearCaches() {
     textCache_.Clear();
     fonts_.Clear();
+    DropPictures();
+    lastHashes_.clear();
+}
+
+void SdlRenderer::SetLayerCaching(bool on) {
+    caching_ = on;
+    DropPictures();
+    lastHashes_.clear();
 }
 
 void SdlRenderer::SetOutputSize(int width, int height) { letterbox_ = Letterbox::Fit(width, height); }
@@ -91,7 +100,87 @@ void SdlRenderer::Fail(const std::string& what) {
     lastError_ = what;
 }
 
+std::uint64_t SdlRenderer::HashCommand(const DrawCmd& cmd) {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](std::uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        h *= 1099511628211ULL;
+    };
+    auto bits = [](float f) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return std::uint64_t{u};
+    };
+    mix(static_cast<std::uint64_t>(cmd.kind));
+    mix((std::uint64_t{cmd.color.r} << 24) | (std::uint64_t{cmd.color.g} << 16) | (std::uint64_t{cmd.color.b} << 8) |
+        cmd.color.a);
+    mix((bits(cmd.rect.x) << 32) | bits(cmd.rect.y));
+    mix((bits(cmd.rect.w) << 32) | bits(cmd.rect.h));
+    mix((bits(cmd.radius) << 32) | bits(cmd.width));
+    for (const Vec2& p : cmd.points) mix((bits(p.x) << 32) | bits(p.y));
+    if (cmd.kind == DrawCmd::Kind::Text) {
+        mix(std::hash<std::string>{}(cmd.text));
+        mix((bits(cmd.fontSize) << 8) | (static_cast<std::uint64_t>(cmd.align) << 2) |
+            (static_cast<std::uint64_t>(cmd.bold) << 1) | static_cast<std::uint64_t>(cmd.outline));
+    }
+    return h;
+}
+
+// Marks each command that last frame drew too, in the same order. Lists change little from
+// frame to frame (a belt slat more or less, a label's text, the cat's pose), so a look-ahead
+// over last frame's list a little longer than the cat finds where the two line up again.
+void SdlRenderer::MatchLastFrame(const std::vector<DrawCmd>& cmds) {
+    constexpr std::size_t kLookAhead = 512;
+    hashes_.resize(cmds.size());
+    for (std::size_t i = 0; i < cmds.size(); ++i) hashes_[i] = HashCommand(cmds[i]);
+    stable_.assign(cmds.size(), 0);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < hashes_.size() && j < lastHashes_.size(); ++i) {
+        const std::size_t end = std::min(lastHashes_.size(), j + kLookAhead);
+        for (std::size_t k = j; k < end; ++k) {
+            if (lastHashes_[k] != hashes_[i]) continue;
+            stable_[i] = 1;
+            j = k + 1;
+            break;
+        }
+    }
+}
+
+void SdlRenderer::ClearOutput() {
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+    const RectF vp = letterbox_.Viewport();
+    const int x0 = RoundSat(vp.x), y0 = RoundSat(vp.y);
+    const SDL_Rect clip{x0, y0, RoundSat(vp.x + vp.w) - x0, RoundSat(vp.y + vp.h) - y0};
+    SDL_SetRenderDrawColor(target_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderFillRect(target_, &clip);
+}
+
+void SdlRenderer::ClipToCanvas() {
+    const RectF vp = letterbox_.Viewport();
+    const int x0 = RoundSat(vp.x), y0 = RoundSat(vp.y);
+    const SDL_Rect clip{x0, y0, RoundSat(vp.x + vp.w) - x0, RoundSat(vp.y + vp.h) - y0};
+    SDL_RenderSetClipRect(target_, &clip);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::DrawCommand(const DrawCmd& cmd) {
+    if (cmd.color.a == 0) return true;
+    ++stats_.commandsDrawn;
+    switch (cmd.kind) {
+        case DrawCmd::Kind::Rect: return DrawRect(cmd);
+        case DrawCmd::Kind::Ellipse: return DrawEllipse(cmd);
+        case DrawCmd::Kind::Polygon: return DrawPolygon(cmd);
+        case DrawCmd::Kind::Line: return DrawLine(cmd);
+        case DrawCmd::Kind::Text: return DrawText(cmd);
+    }
+    return true;
+}
+
 bool SdlRenderer::Draw(const DrawList& list) {
+    stats_ = FrameStats{};
     if (!target_) {
         Fail("SdlRenderer has no target renderer");
         return false;
@@ -104,66 +193,316 @@ bool SdlRenderer::Draw(const DrawList& list) {
     } else {
         SetOutputSize(w, h);
     }
-
-    SDL_RenderSetClipRect(target_, nullptr);
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    SDL_RenderClear(target_);
-
-    const RectF vp = letterbox_.Viewport();
-    const int x0 = RoundSat(vp.x), y0 = RoundSat(vp.y);
-    const SDL_Rect clip{x0, y0, RoundSat(vp.x + vp.w) - x0, RoundSat(vp.y + vp.h) - y0};
-    SDL_SetRenderDrawColor(target_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    SDL_RenderFillRect(target_, &clip);
-    SDL_RenderSetClipRect(target_, &clip);
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-
-    for (const DrawCmd& cmd : list.Commands()) {
-        if (cmd.color.a == 0) continue;
-        bool drawn = true;
-        switch (cmd.kind) {
-            case DrawCmd::Kind::Rect: drawn = DrawRect(cmd); break;
-            case DrawCmd::Kind::Ellipse: drawn = DrawEllipse(cmd); break;
-            case DrawCmd::Kind::Polygon: drawn = DrawPolygon(cmd); break;
-            case DrawCmd::Kind::Line: drawn = DrawLine(cmd); break;
-            case DrawCmd::Kind::Text: drawn = DrawText(cmd); break;
-        }
-        ok = ok && drawn;
+    const std::vector<DrawCmd>& cmds = list.Commands();
+    verts_.clear();
+    indices_.clear();
+    auto drawAll = [&] {
+        ClearOutput();
+        ClipToCanvas();
+        for (const DrawCmd& cmd : cmds) ok = DrawCommand(cmd) && ok;
+        ok = Flush() && ok;
+        SDL_RenderSetClipRect(target_, nullptr);
+    };
+    if (!caching_ || !ok || w <= 0 || h <= 0) {
+        drawAll();
+        return ok;
     }
-    SDL_RenderSetClipRect(target_, nullptr);
+
+    // Layers hold output pixels: a new size or canvas colour starts over.
+    if (w != lastW_ || h != lastH_ || !(clearColor_ == lastClear_)) {
+        DropPictures();
+        lastW_ = w;
+        lastH_ = h;
+        lastClear_ = clearColor_;
+    }
+    MatchLastFrame(cmds);
+
+    // The bottom holds while its commands still start the list.
+    std::size_t bottomEnd = bottom_.members.size();
+    bool bottomHolds = bottom_.texture && bottomEnd <= cmds.size();
+    for (std::size_t i = 0; bottomHolds && i < bottomEnd; ++i) bottomHolds = hashes_[i] == bottom_.members[i];
+    bool built = false;
+    if (!bottomHolds) {
+        DropPictures();
+        // A short unchanged start is not worth a layer of its own.
+        constexpr std::size_t kMinBottomRun = 4;
+        bottomEnd = 0;
+        while (bottomEnd < cmds.size() && stable_[bottomEnd]) ++bottomEnd;
+        if (bottomEnd >= kMinBottomRun && !builtLastFrame_ && DrawPicture(cmds, bottomEnd, nullptr, false, &bottom_)) {
+            bottom_.members.assign(hashes_.begin(), hashes_.begin() + static_cast<std::ptrdiff_t>(bottomEnd));
+            ++stats_.layersBuilt;
+            built = true;
+        } else {
+            bottom_ = Picture{};
+            bottomEnd = 0;
+        }
+    }
+    if (still_.texture && (still_.bottomLength != bottomEnd || !StillHolds(bottomEnd))) still_ = Picture{};
+    if (still_.texture && !builtLastFrame_) {
+        // What it left out has stopped changing (a fade ended, the cat sat down): take it in.
+        bool outside = false, changing = false;
+        for (std::size_t i = bottomEnd; i < cmds.size(); ++i) {
+            if (inStill_[i]) continue;
+            outside = true;
+            changing = changing || !stable_[i];
+        }
+        if (outside && !changing) still_ = Picture{};
+    }
+    if (!still_.texture && (built || !builtLastFrame_)) {
+        // Everything that matched last frame goes in; whatever changes next frame is drawn over it.
+        std::size_t members = 0;
+        for (std::size_t i = bottomEnd; i < cmds.size(); ++i) members += stable_[i] ? 1u : 0u;
+        if ((bottomEnd > 0 || members > 0) &&
+            DrawPicture(cmds, bottomEnd, bottom_.texture ? &bottom_ : nullptr, true, &still_)) {
+            for (std::size_t i = bottomEnd; i < cmds.size(); ++i)
+                if (stable_[i]) still_.members.push_back(hashes_[i]);
+            still_.bottomLength = bottomEnd;
+            inStill_.assign(stable_.begin(), stable_.end());
+            ++stats_.layersBuilt;
+            built = true;
+        } else {
+            still_ = Picture{};
+        }
+    }
+    builtLastFrame_ = built;
+
+    if (!still_.texture) {
+        drawAll();
+    } else {
+        SDL_RenderSetClipRect(target_, nullptr);
+        if (SDL_RenderCopy(target_, still_.texture.get(), nullptr, nullptr) != 0) {
+            Fail(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
+            ok = false;
+        }
+        ++stats_.layersCopied;
+
+        // Where the commands that are not in the still frame fall, as a few separate areas:
+        // the cat and a pulsing hint far from it are two small areas, not one big one.
+        boxes_.resize(cmds.size());
+        hasBox_.assign(cmds.size(), 0);
+        dirty_.clear();
+        const SDL_Rect output{0, 0, w, h};
+        for (std::size_t i = bottomEnd; i < cmds.size(); ++i) {
+            hasBox_[i] = ScreenBox(cmds[i], &boxes_[i]) && SDL_IntersectRect(&boxes_[i], &output, &boxes_[i]);
+            if (!inStill_[i] && hasBox_[i]) dirty_.push_back(boxes_[i]);
+        }
+        MergeAreas(&dirty_);
+        const RectF vp = letterbox_.Viewport();
+        const int x0 = RoundSat(vp.x), y0 = RoundSat(vp.y);
+        const SDL_Rect canvas{x0, y0, RoundSat(vp.x + vp.w) - x0, RoundSat(vp.y + vp.h) - y0};
+        for (const SDL_Rect& dirty : dirty_) {
+            stats_.dirtyPixels += std::int64_t{dirty.w} * dirty.h;
+            SDL_RenderSetClipRect(target_, &dirty);
+            SDL_Rect clip;
+            if (bottom_.texture) {
+                ++stats_.layersCopied;
+                if (SDL_RenderCopy(target_, bottom_.texture.get(), &dirty, &dirty) != 0) {
+                    Fail(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
+                    ok = false;
+                }
+            } else {  // the bars and the canvas colour, as ClearOutput paints them
+                SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+                SDL_RenderFillRect(target_, &dirty);
+                SDL_SetRenderDrawColor(target_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+                if (SDL_IntersectRect(&dirty, &canvas, &clip)) SDL_RenderFillRect(target_, &clip);
+            }
+            if (!SDL_IntersectRect(&dirty, &canvas, &clip)) continue;
+            SDL_RenderSetClipRect(target_, &clip);
+            SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+            for (std::size_t i = bottomEnd; i < cmds.size(); ++i) {
+                if (!hasBox_[i] || !SDL_HasIntersection(&boxes_[i], &clip)) continue;
+                ok = DrawCommand(cmds[i]) && ok;
+            }
+            ok = Flush() && ok;
+        }
+        SDL_RenderSetClipRect(target_, nullptr);
+    }
+    lastHashes_.swap(hashes_);
     return ok;
 }
 
-bool SdlRenderer::Submit() {
+void SdlRenderer::MergeAreas(std::vector<SDL_Rect>* areas) {
+    // Areas that touch or nearly touch become one; beyond a few, the closest pair merges.
+    constexpr int kNear = 8;
+    constexpr std::size_t kMaxAreas = 12;
+    auto grown = [](SDL_Rect r) { return SDL_Rect{r.x - kNear, r.y - kNear, r.w + 2 * kNear, r.h + 2 * kNear}; };
+    std::vector<SDL_Rect>& v = *areas;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < v.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < v.size() && !merged; ++j) {
+                const SDL_Rect gi = grown(v[i]);
+                if (!SDL_HasIntersection(&gi, &v[j])) continue;
+                SDL_UnionRect(&v[i], &v[j], &v[i]);
+                v.erase(v.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+        if (merged || v.size() <= kMaxAreas) continue;
+        std::size_t bi = 0, bj = 1;
+        long best = std::numeric_limits<long>::max();
+        for (std::size_t i = 0; i < v.size(); ++i)
+            for (std::size_t j = i + 1; j < v.size(); ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&v[i], &v[j], &u);
+                const long growth = long{u.w} * u.h - long{v[i].w} * v[i].h - long{v[j].w} * v[j].h;
+                if (growth < best) {
+                    best = growth;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        SDL_UnionRect(&v[bi], &v[bj], &v[bi]);
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(bj));
+        merged = true;
+    }
+}
+
+void SdlRenderer::DropPictures() {
+    bottom_ = Picture{};
+    still_ = Picture{};
+}
+
+bool SdlRenderer::StillHolds(std::size_t bottomEnd) {
+    inStill_.assign(hashes_.size(), 0);
+    std::size_t m = 0;
+    const std::vector<std::uint64_t>& members = still_.members;
+    for (std::size_t i = bottomEnd; i < hashes_.size() && m < members.size(); ++i) {
+        if (hashes_[i] != members[m]) continue;
+        inStill_[i] = 1;
+        ++m;
+    }
+    return m == members.size();
+}
+
+bool SdlRenderer::DrawPicture(const std::vector<DrawCmd>& cmds, std::size_t bottomEnd, const Picture* bottom,
+                              bool still, Picture* out) {
+    if (!Flush()) return false;
+    const int w = letterbox_.OutputWidth(), h = letterbox_.OutputHeight();
+    // The output's own format copies without converting; some targets refuse it.
+    out->texture.reset(SDL_CreateTexture(target_, outputFormat_, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!out->texture)
+        out->texture.reset(SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!out->texture || SDL_SetRenderTarget(target_, out->texture.get()) != 0) {
+        Fail(std::string("cannot make a layer texture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(out->texture.get(), SDL_BLENDMODE_NONE);
+    bool ok = true;
+    if (bottom) {
+        SDL_RenderSetClipRect(target_, nullptr);
+        ok = SDL_RenderCopy(target_, bottom->texture.get(), nullptr, nullptr) == 0;
+        ClipToCanvas();
+    } else {
+        ClearOutput();
+        ClipToCanvas();
+        for (std::size_t i = 0; i < bottomEnd; ++i) ok = DrawCommand(cmds[i]) && ok;
+    }
+    if (still)
+        for (std::size_t i = bottomEnd; i < cmds.size(); ++i)
+            if (stable_[i]) ok = DrawCommand(cmds[i]) && ok;
+    ok = Flush() && ok;
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderTarget(target_, nullptr);
+    if (!ok) Fail(std::string("cannot draw a layer: ") + SDL_GetError());
+    return ok;
+}
+
+bool SdlRenderer::ScreenBox(const DrawCmd& cmd, SDL_Rect* box) {
+    if (cmd.color.a == 0) return false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    auto fromCanvas = [&](float l, float t, float r, float b) {
+        const Vec2 a = letterbox_.CanvasToScreen({l, t}), c = letterbox_.CanvasToScreen({r, b});
+        x0 = a.x;
+        y0 = a.y;
+        x1 = c.x;
+        y1 = c.y;
+    };
+    switch (cmd.kind) {
+        case DrawCmd::Kind::Rect:
+        case DrawCmd::Kind::Ellipse:
+            if (!UsableRect(cmd.rect)) return false;
+            fromCanvas(cmd.rect.x, cmd.rect.y, cmd.rect.x + cmd.rect.w, cmd.rect.y + cmd.rect.h);
+            break;
+        case DrawCmd::Kind::Polygon:
+        case DrawCmd::Kind::Line: {
+            if (cmd.points.empty()) return false;
+            float l = std::numeric_limits<float>::max(), t = l;
+            float r = std::numeric_limits<float>::lowest(), b = r;
+            for (const Vec2& p : cmd.points) {
+                l = std::min(l, p.x);
+                t = std::min(t, p.y);
+                r = std::max(r, p.x);
+                b = std::max(b, p.y);
+            }
+            const float pad = cmd.kind == DrawCmd::Kind::Line && Finite(cmd.width) ? std::max(0.0f, cmd.width) : 0.0f;
+            if (!Finite(l) || !Finite(t) || !Finite(r) || !Finite(b)) return false;
+            fromCanvas(l - pad, t - pad, r + pad, b + pad);
+            break;
+        }
+        case DrawCmd::Kind::Text: {
+            RectF ext;
+            if (cmd.text.empty() || !MeasureText(cmd, &ext)) return false;
+            fromCanvas(ext.x, ext.y, ext.x + ext.w, ext.y + ext.h);
+            break;
+        }
+    }
+    // Rounding of glyph origins and triangle edges: two pixels either way is plenty.
+    const int l = ToIntSat(std::floor(x0)) - 2, t = ToIntSat(std::floor(y0)) - 2;
+    const int r = ToIntSat(std::ceil(x1)) + 2, b = ToIntSat(std::ceil(y1)) + 2;
+    if (r <= l || b <= t) return false;
+    *box = SDL_Rect{l, t, r - l, b - t};
+    return true;
+}
+
+bool SdlRenderer::Flush() {
     if (verts_.empty()) return true;
-    if (SDL_RenderGeometry(target_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                           static_cast<int>(indices_.size())) != 0) {
+    ++stats_.geometryCalls;
+    // Opaque shapes need no blending, and SDL's software rasteriser fills them in place
+    // instead of through a scratch surface per triangle.
+    SDL_SetRenderDrawBlendMode(target_, batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const int ok = SDL_RenderGeometry(target_, nullptr, verts_.data(), static_cast<int>(verts_.size()),
+                                      indices_.data(), static_cast<int>(indices_.size()));
+    verts_.clear();
+    indices_.clear();
+    if (ok != 0) {
         Fail(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
         return false;
     }
     return true;
 }
 
+void SdlRenderer::Begin(Color c) {
+    const bool opaque = c.a == 255;
+    if (!verts_.empty() && opaque != batchOpaque_) Flush();
+    batchOpaque_ = opaque;
+}
+
+void SdlRenderer::Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color col) {
+    const int base = static_cast<int>(verts_.size());
+    verts_.push_back(Vertex(letterbox_.CanvasToScreen(a), col));
+    verts_.push_back(Vertex(letterbox_.CanvasToScreen(b), col));
+    verts_.push_back(Vertex(letterbox_.CanvasToScreen(c), col));
+    verts_.push_back(Vertex(letterbox_.CanvasToScreen(d), col));
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
 bool SdlRenderer::DrawRect(const DrawCmd& cmd) {
     const RectF& r = cmd.rect;
     if (!UsableRect(r)) return true;
+    Begin(cmd.color);
     const SDL_Color col = ToSdl(cmd.color);
     const float radius = Finite(cmd.radius) ? std::clamp(cmd.radius, 0.0f, std::min(r.w, r.h) * 0.5f) : 0.0f;
     const float screenRadius = radius * letterbox_.Scale();
-    verts_.clear();
-    indices_.clear();
 
     if (screenRadius < 0.5f) {
-        verts_.push_back(Vertex(letterbox_.CanvasToScreen({r.x, r.y}), col));
-        verts_.push_back(Vertex(letterbox_.CanvasToScreen({r.x + r.w, r.y}), col));
-        verts_.push_back(Vertex(letterbox_.CanvasToScreen({r.x + r.w, r.y + r.h}), col));
-        verts_.push_back(Vertex(letterbox_.CanvasToScreen({r.x, r.y + r.h}), col));
-        indices_ = {0, 1, 2, 0, 2, 3};
-        return Submit();
+        Quad({r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}, col);
+        return true;
     }
 
     // Fan from the centre over the outline: four quarter arcs joined by the
     // straight edges (y grows downward, so growing angles run clockwise).
+    const int base = static_cast<int>(verts_.size());
     verts_.push_back(Vertex(letterbox_.CanvasToScreen({r.x + r.w * 0.5f, r.y + r.h * 0.5f}), col));
     const int seg = ArcSegments(screenRadius, 1.0f, 2, 32);
     const Vec2 centers[4] = {{r.x + radius, r.y + radius},
@@ -178,35 +517,43 @@ bool SdlRenderer::DrawRect(const DrawCmd& cmd) {
             verts_.push_back(Vertex(letterbox_.CanvasToScreen(p), col));
         }
     }
-    const int outline = static_cast<int>(verts_.size()) - 1;
+    const int outline = static_cast<int>(verts_.size()) - base - 1;
     for (int i = 0; i < outline; ++i) {
-        indices_.push_back(0);
-        indices_.push_back(1 + i);
-        indices_.push_back(1 + (i + 1) % outline);
+        indices_.push_back(base);
+        indices_.push_back(base + 1 + i);
+        indices_.push_back(base + 1 + (i + 1) % outline);
     }
-    return Submit();
+    return true;
 }
 
 bool SdlRenderer::DrawEllipse(const DrawCmd& cmd) {
     const RectF& r = cmd.rect;
     if (!UsableRect(r)) return true;
+    Begin(cmd.color);
     const SDL_Color col = ToSdl(cmd.color);
     const float rx = r.w * 0.5f, ry = r.h * 0.5f;
     const Vec2 c{r.x + rx, r.y + ry};
     const int seg = ArcSegments(std::max(rx, ry) * letterbox_.Scale(), 4.0f, 12, 256);
-    verts_.clear();
-    indices_.clear();
-    verts_.push_back(Vertex(letterbox_.CanvasToScreen(c), col));
+    const int base = static_cast<int>(verts_.size());
     for (int i = 0; i < seg; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(seg);
         verts_.push_back(Vertex(letterbox_.CanvasToScreen({c.x + std::cos(a) * rx, c.y + std::sin(a) * ry}), col));
     }
-    for (int i = 0; i < seg; ++i) {
-        indices_.push_back(0);
-        indices_.push_back(1 + i);
-        indices_.push_back(1 + (i + 1) % seg);
+    // A zig-zag strip from the right end to the left: thin upright triangles, where a fan
+    // from the centre would make the rasteriser walk each wedge's whole bounding box.
+    int lo = 1, hi = seg - 1;
+    int a = 0, b = lo++;
+    bool fromTop = true;
+    while (lo <= hi) {
+        const int next = fromTop ? hi-- : lo++;
+        indices_.push_back(base + a);
+        indices_.push_back(base + b);
+        indices_.push_back(base + next);
+        a = b;
+        b = next;
+        fromTop = !fromTop;
     }
-    return Submit();
+    return true;
 }
 
 bool SdlRenderer::DrawPolygon(const DrawCmd& cmd) {
@@ -214,17 +561,17 @@ bool SdlRenderer::DrawPolygon(const DrawCmd& cmd) {
     if (pts.size() < 3) return true;
     for (const Vec2& p : pts)
         if (!Finite(p.x) || !Finite(p.y)) return true;
+    Begin(cmd.color);
     const SDL_Color col = ToSdl(cmd.color);
-    verts_.clear();
-    indices_.clear();
+    const int base = static_cast<int>(verts_.size());
     for (const Vec2& p : pts) verts_.push_back(Vertex(letterbox_.CanvasToScreen(p), col));
     const int n = static_cast<int>(pts.size());
     for (int i = 1; i + 1 < n; ++i) {
-        indices_.push_back(0);
-        indices_.push_back(i);
-        indices_.push_back(i + 1);
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
     }
-    return Submit();
+    return true;
 }
 
 bool SdlRenderer::DrawLine(const DrawCmd& cmd) {
@@ -235,14 +582,9 @@ bool SdlRenderer::DrawLine(const DrawCmd& cmd) {
     const float len = std::sqrt(d.x * d.x + d.y * d.y);
     if (!(len > 1e-4f)) return true;
     const Vec2 n = Vec2{-d.y / len, d.x / len} * (cmd.width * 0.5f);
-    const SDL_Color col = ToSdl(cmd.color);
-    verts_.clear();
-    verts_.push_back(Vertex(letterbox_.CanvasToScreen(a + n), col));
-    verts_.push_back(Vertex(letterbox_.CanvasToScreen(b + n), col));
-    verts_.push_back(Vertex(letterbox_.CanvasToScreen(b - n), col));
-    verts_.push_back(Vertex(letterbox_.CanvasToScreen(a - n), col));
-    indices_ = {0, 1, 2, 0, 2, 3};
-    return Submit();
+    Begin(cmd.color);
+    Quad(a + n, b + n, b - n, a - n, ToSdl(cmd.color));
+    return true;
 }
 
 TTF_Font* SdlRenderer::Font(int pixelSize, bool bold, int outline) {
@@ -300,6 +642,8 @@ bool SdlRenderer::DrawText(const DrawCmd& cmd) {
     const int px = std::clamp(RoundSat(cmd.fontSize * letterbox_.Scale()), 1, kMaxTextPixelSize);
     TTF_Font* font = Font(px, cmd.bold);
     if (!font) return false;
+    // Textures and triangles go out in the order they were asked for.
+    if (!Flush()) return false;
 
     // Lines are split on '\n' (a "\r" before it is dropped) as they are drawn.
     const std::string_view text = cmd.text;

@@ -1,6 +1,15 @@
 #pragma once
 // Draws a DrawList through any SDL_Renderer (a window's or a software one on a
 // surface). This is the only drawing code; window and offscreen paths share it.
+//
+// Most of a frame is what the last frame drew: the room, the machine's frame, the bars and
+// their labels. Two layers are kept as textures, drawn once and copied from then on: the
+// bottom (bars, canvas colour and the leading commands that did not change) and the still
+// frame (the bottom with every unchanged command over it, the changing ones left out). A
+// frame copies the still frame, then, clipped to where the changing commands fall (the cat,
+// the belt, bursts, fills), copies the bottom back and draws in order every command that
+// reaches that area: the same arithmetic on the same pixels as drawing the whole list, so
+// the picture is identical. Consecutive shapes go out in one geometry call.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,12 +54,26 @@ public:
     Vec2 ScreenToCanvas(Vec2 screen) const { return letterbox_.ScreenToCanvas(screen); }
 
     void SetClearColor(Color c) { clearColor_ = c; }
+    // The target's pixel format, so the bottom layer copies without converting.
+    void SetOutputFormat(std::uint32_t sdlPixelFormat) { outputFormat_ = sdlPixelFormat; }
+
+    // Layers on (the default) or off; off draws every command every frame, as a reference.
+    void SetLayerCaching(bool on);
+    struct FrameStats {
+        int geometryCalls = 0;   // SDL_RenderGeometry calls
+        int layersCopied = 0;    // cached layers copied to the output
+        int layersBuilt = 0;     // layers drawn into a texture this frame
+        std::int64_t dirtyPixels = 0;  // output area redrawn over the still frame
+        int commandsDrawn = 0;   // commands rasterised this frame (inside new layers too)
+    };
+    const FrameStats& LastFrame() const { return stats_; }
+    std::size_t LayerCount() const { return (bottom_.texture ? 1u : 0u) + (still_.texture ? 1u : 0u); }
 
     // Text textures are cached by (text, pixel size, rgb, bold); alpha is
     // applied when drawn so fading labels are not re-rendered.
     std::size_t TextCacheSize() const { return textCache_.Size(); }
     std::uint64_t TextRenderCount() const { return textRenders_; }
-    void ClearCaches();
+    void ClearCaches();  // text, fonts and layers
 
     const std::string& LastError() const { return lastError_; }
 
@@ -84,12 +107,34 @@ private:
     };
     using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
+    struct Picture {
+        std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+        std::vector<std::uint64_t> members;  // hashes of the commands drawn into it, in order
+        std::size_t bottomLength = 0;        // still frame: the bottom it was drawn over
+    };
+
+    bool DrawCommand(const DrawCmd& cmd);
+    void ClearOutput();
+    void ClipToCanvas();
+    void MatchLastFrame(const std::vector<DrawCmd>& cmds);
+    static std::uint64_t HashCommand(const DrawCmd& cmd);
+    // True when the still frame holds for this list: its members appear in it, in order,
+    // after the bottom; marks them in inStill_.
+    bool StillHolds(std::size_t bottomEnd);
+    bool DrawPicture(const std::vector<DrawCmd>& cmds, std::size_t bottomEnd, const Picture* bottom, bool still,
+                     Picture* out);
+    void DropPictures();
+    static void MergeAreas(std::vector<SDL_Rect>* areas);
+    // The output pixels a command can touch, a little generous; false when it draws nothing.
+    bool ScreenBox(const DrawCmd& cmd, SDL_Rect* box);
     bool DrawRect(const DrawCmd& cmd);
     bool DrawEllipse(const DrawCmd& cmd);
     bool DrawPolygon(const DrawCmd& cmd);
     bool DrawLine(const DrawCmd& cmd);
     bool DrawText(const DrawCmd& cmd);
-    bool Submit();  // sends verts_/indices_ as triangles
+    bool Flush();  // sends the batched verts_/indices_ as triangles in one call
+    void Begin(Color c);  // starts a new batch when the shape's blending differs
+    void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color col);
     TTF_Font* Font(int pixelSize, bool bold, int outline = 0);
     const TextTexture* LineTexture(std::string_view line, int pixelSize, Color c, bool bold, int outline = 0);
     static int OutlineWidth(int pixelSize);
@@ -104,9 +149,25 @@ private:
     TextKey lookupKey_;
     std::uint64_t textRenders_ = 0;
     std::string lastError_;
-    // Reused between commands to avoid a heap allocation per primitive.
+    // The batch of triangles not yet sent; reused so a frame allocates nothing.
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
+
+    bool batchOpaque_ = false;
+    std::uint32_t outputFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    bool caching_ = true;
+    FrameStats stats_;
+    // Last frame's command hashes, this frame's, and which of this frame's match last frame's.
+    std::vector<std::uint64_t> lastHashes_, hashes_;
+    std::vector<char> stable_;
+    std::vector<char> inStill_;
+    std::vector<SDL_Rect> boxes_;  // each command's output box, where hasBox_
+    std::vector<char> hasBox_;
+    std::vector<SDL_Rect> dirty_;  // the areas redrawn over the still frame
+    int lastW_ = -1, lastH_ = -1;
+    Color lastClear_{0, 0, 0, 0};
+    Picture bottom_, still_;
+    bool builtLastFrame_ = false;  // a still frame that fails at once is not redrawn every frame
 };
 
 }  // namespace zt

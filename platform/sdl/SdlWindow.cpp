@@ -43,7 +43,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(std::string* error, int width, int 
         SetError(error, "window size out of range: " + std::to_string(width) + "x" + std::to_string(height));
         return nullptr;
     }
-    // The host paces frames itself; a vsync'd present would add its own wait.
+    // The host paces frames itself to the display's rate; a vsync'd present would add its own wait.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -80,7 +80,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(std::string* error, int width, int 
 
     SDL_SetWindowMinimumSize(w->window_, 180, 320);
     w->painter_ = std::make_unique<SdlRenderer>(w->renderer_);
+    w->painter_->SetOutputFormat(SDL_GetWindowPixelFormat(w->window_));
     w->RefreshOutputSize();
+    w->RefreshDisplayRate();
     return w;
 }
 
@@ -106,6 +108,15 @@ void SdlWindow::RefreshOutputSize() {
     painter_->SetOutputSize(ow, oh);
 }
 
+void SdlWindow::RefreshDisplayRate() {
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        refreshRate_ = mode.refresh_rate;
+    else
+        refreshRate_ = 60.0;
+}
+
 Vec2 SdlWindow::WindowToCanvas(Vec2 windowPos) const {
     return painter_->ScreenToCanvas({windowPos.x * pixelScaleX_, windowPos.y * pixelScaleY_});
 }
@@ -121,6 +132,17 @@ std::optional<WindowEvent> SdlWindow::Translate(const SDL_Event& e) {
             out.type = WindowEvent::Type::Quit;
             return out;
         case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: visible_ = false; return std::nullopt;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED: visible_ = true; return std::nullopt;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshDisplayRate(); return std::nullopt;
+                default: break;
+            }
             if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return std::nullopt;
             RefreshOutputSize();
             out.type = WindowEvent::Type::Resize;

@@ -39,6 +39,12 @@ public:
     // (see Painter().LastError()); the frame is still presented.
     bool Present(const DrawList& list);
 
+    // False while the window is minimised or hidden: the host skips drawing then, and keeps
+    // the game running. Follows the window events Translate sees.
+    bool Visible() const { return visible_; }
+    // The display's refresh rate in frames a second (60 when the display does not say).
+    double RefreshRate() const { return refreshRate_; }
+
     // Window coordinates (what mouse events carry) to canvas coordinates.
     Vec2 WindowToCanvas(Vec2 windowPos) const;
 
@@ -52,12 +58,15 @@ public:
 private:
     SdlWindow() = default;
     void RefreshOutputSize();
+    void RefreshDisplayRate();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> painter_;
     bool videoInited_ = false;
     bool accelerated_ = false;
+    bool visible_ = true;
+    double refreshRate_ = 60.0;
     // Window points to output pixels (differs on high-DPI outputs).
     float pixelScaleX_ = 1.0f, pixelScaleY_ = 1.0f;
 };
