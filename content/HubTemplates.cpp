@@ -151,4 +151,10 @@ Template MakeQuitQuestion(const LayoutSet& layouts) {
     });
 }
 
+Template MakeSaveNotice(const LayoutSet& layouts) {
+    return LayoutTemplate("SaveNotice", layouts.Find("save_notice"), [](SceneObject& root, LayoutBuild&) {
+        root.AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    });
+}
+
 }  // namespace zt

@@ -22,6 +22,9 @@ struct HubTemplates {
 // The "Quit?" window that Escape opens with no other window open.
 Template MakeQuitQuestion(const LayoutSet& layouts);
 
+// The notice over the room while the save cannot be written; it takes no touches.
+Template MakeSaveNotice(const LayoutSet& layouts);
+
 HubTemplates MakeHubTemplates(const LayoutSet& layouts);
 
 }  // namespace zt

@@ -15,6 +15,7 @@
 #include "core/CanvasComponentList.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/localization/Localization.hpp"
+#include "platform/localization/LocalizedText.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
 #include "retention/ButtonWindowSetControl.hpp"
@@ -86,6 +87,17 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
             o->Destroy();
             game->Step();
         }
+        // The save notice, with each of the messages it can read.
+        SceneObject* notice = e.Instantiate(MakeSaveNotice(test::ShippedLayouts()), *canvas);
+        for (const char* term : {"SaveFailedDiskFull", "SaveFailed"}) {
+            auto* label = notice->Find("Label")->GetComponent<LocalizedText>();
+            label->term = term;
+            label->Localize();
+            game->Step();
+            for (const std::string& f : Check(*notice)) ADD_FAILURE() << "save notice " << term << ", " << lang << ": " << f;
+        }
+        notice->Destroy();
+        game->Step();
     }
     game->Quit();
 }

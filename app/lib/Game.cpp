@@ -148,6 +148,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
     const GameContent* content = &g->content_;
     e.LoadScene("MainScene", [content](Engine& eng) { BuildMainScene(eng, *content); });
     g->quitQuestion_ = MakeQuitQuestion(g->content_.layouts);
+    g->saveNotice_.emplace(e, MakeSaveNotice(g->content_.layouts));
     g->options_ = std::move(options);
     if (why) *why = StartFailure::None;
     return g;
@@ -188,6 +189,7 @@ void Game::Step(float dt) {
         } else {
             engine_->log().Error(storeError);
         }
+        if (saveNotice_) saveNotice_->Follow(storeError);
         loggedStoreError_ = std::move(storeError);
     }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/lib/SaveNotice.hpp"
 #include "content/GameContent.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/device/WallClock.hpp"
@@ -103,6 +104,7 @@ private:
     DrawList drawList_;
     std::string loggedStoreError_;
     Template quitQuestion_;
+    std::optional<SaveNotice> saveNotice_;
     bool quit_ = false;
 };
 
