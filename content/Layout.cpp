@@ -66,7 +66,7 @@ public:
         const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
 
         static const std::set<std::string, std::less<>> kKeys = {"name", "kind",  "rect", "active", "color",
-                                                                 "radius", "shape", "style", "text", "term",
+                                                                 "radius", "shape", "art", "style", "text", "term",
                                                                  "bind",   "actOnPress", "children"};
         for (const auto& [key, value] : j.items())
             if (!kKeys.count(key)) return Fail(path, "unknown field \"" + key + "\"", error);
@@ -97,8 +97,9 @@ public:
 
         const bool shape = IsShape(out.kind), label = IsLabel(out.kind);
         auto onlyFor = [&](const char* key, bool allowed) { return allowed || !j.contains(key); };
-        if (!onlyFor("color", shape) || !onlyFor("radius", shape) || !onlyFor("shape", shape))
-            return Fail(path, "color, radius and shape belong to panel, decor, button or backdrop nodes", error);
+        if (!onlyFor("color", shape) || !onlyFor("radius", shape) || !onlyFor("shape", shape) ||
+            !onlyFor("art", shape))
+            return Fail(path, "color, radius, shape and art belong to panel, decor, button or backdrop nodes", error);
         if (!onlyFor("style", label) || !onlyFor("text", out.kind == NodeKind::Text) ||
             !onlyFor("term", out.kind == NodeKind::TermLabel))
             return Fail(path, "style, text and term belong to text or termLabel nodes", error);
@@ -115,6 +116,12 @@ public:
             const std::string s = j.value("shape", "rect");
             if (s == "ellipse") out.shape = Image::Shape::Ellipse;
             else if (s != "rect") return Fail(path, "unknown shape \"" + s + "\"", error);
+            if (auto a = j.find("art"); a != j.end()) {
+                // A picture name under content/art, without its ".svg".
+                if (!a->is_string() || a->get<std::string>().empty() || a->get<std::string>().find("..") != std::string::npos)
+                    return Fail(path, "art is not a picture name", error);
+                out.art = a->get<std::string>();
+            }
         }
         if (label) {
             const std::string style = j.value("style", "");
@@ -345,6 +352,7 @@ void LayoutBuild::Make(const LayoutNode& n, SceneObject& o, const std::string& n
         img->color = n.color;
         img->cornerRadius = n.radius;
         img->shape = n.shape;
+        img->art = n.art;
         img->raycastTarget = n.kind != NodeKind::Decor;
     }
     if (IsPressable(n.kind)) {

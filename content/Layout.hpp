@@ -62,6 +62,7 @@ struct LayoutNode {
     Color color;
     float radius = 0;
     Image::Shape shape = Image::Shape::Rect;
+    std::string art;  // content/art/NAME.svg, drawn instead of the shape
     // Labels.
     const TextStyle* style = nullptr;  // points into the set's style table
     std::string text;

@@ -63,4 +63,13 @@ void DrawList::Text(RectF box, std::string text, float size, Color c, TextAlign 
     cmds_.push_back(std::move(d));
 }
 
+void DrawList::Art(RectF box, std::string name, Color tint) {
+    DrawCmd d;
+    d.kind = DrawCmd::Kind::Art;
+    d.rect = box;
+    d.text = std::move(name);
+    d.color = tint;
+    cmds_.push_back(std::move(d));
+}
+
 }  // namespace zt

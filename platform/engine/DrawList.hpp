@@ -31,13 +31,13 @@ struct RectF {
 enum class TextAlign { Left, Center, Right };
 
 struct DrawCmd {
-    enum class Kind { Rect, Ellipse, Polygon, Line, Text } kind = Kind::Rect;
+    enum class Kind { Rect, Ellipse, Polygon, Line, Text, Art } kind = Kind::Rect;
     Color color;
-    RectF rect;             // Rect, Ellipse (bounding box), Text (box)
+    RectF rect;             // Rect, Ellipse (bounding box), Text (box), Art (box)
     float radius = 0;       // Rect: corner radius
     float width = 1;        // Line: thickness
     std::vector<Vec2> points;  // Polygon (convex or fan from first point), Line (2 points)
-    std::string text;       // Text, UTF-8
+    std::string text;       // Text, UTF-8; Art: the picture's name (content/art/NAME.svg)
     float fontSize = 24;
     TextAlign align = TextAlign::Center;
     bool bold = false;
@@ -54,6 +54,9 @@ public:
     void Line(Vec2 a, Vec2 b, float width, Color c);
     void Text(RectF box, std::string text, float size, Color c, TextAlign align = TextAlign::Center, bool bold = false,
               bool outline = false);
+    // A picture from the art folder, fitted into the box and centred; `tint` multiplies it
+    // (white keeps its colours, a lower alpha fades it).
+    void Art(RectF box, std::string name, Color tint = Color());
     const std::vector<DrawCmd>& Commands() const { return cmds_; }
 
 private:

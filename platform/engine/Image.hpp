@@ -17,6 +17,7 @@ public:
     Fill fillMethod = Fill::None;
     float fillAmount = 1;  // 0..1
     std::string sprite;    // a named picture the view layer may draw over the shape
+    std::string art;       // when set, content/art/NAME.svg drawn in the rect instead of the shape, tinted by color
     bool raycastTarget = true;
     void Draw(DrawList& out, const RectF& rect, float alpha) override;
 };

@@ -30,6 +30,10 @@ void Image::Draw(DrawList& out, const RectF& rect, float alpha) {
         r.h *= f;
     }
     if (r.w <= 0 || r.h <= 0 || color.a == 0) return;
+    if (!art.empty()) {
+        out.Art(r, art, color.WithAlpha(alpha));
+        return;
+    }
     if (shape == Shape::Ellipse)
         out.Ellipse(r, color.WithAlpha(alpha));
     else

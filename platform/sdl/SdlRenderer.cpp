@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlRenderer.hpp"
 
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cmath>
 #include <functional>
@@ -60,6 +62,13 @@ std::size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
     return h ^ (extra + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
+std::size_t SdlRenderer::ArtKeyHash::operator()(const ArtKey& k) const {
+    const std::size_t h = std::hash<std::string>{}(k.name);
+    const std::size_t extra = (static_cast<std::size_t>(static_cast<unsigned>(k.width)) << 20) ^
+                              static_cast<std::size_t>(static_cast<unsigned>(k.height));
+    return h ^ (extra + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+
 void SdlRenderer::TextureDeleter::operator()(SDL_Texture* t) const {
     if (t) SDL_DestroyTexture(t);
 }
@@ -69,7 +78,9 @@ void SdlRenderer::FontDeleter::operator()(TTF_Font* f) const {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, std::size_t textCacheCap)
-    : target_(target), fonts_(kFontCacheCap), textCache_(textCacheCap) {
+    : target_(target), fonts_(kFontCacheCap), textCache_(textCacheCap), artCache_(kArtCacheCap) {
+    const char* art = std::getenv("ZOOMTAIL_ART_DIR");
+    artFolder_ = art && *art ? std::string(art) : std::string(ZT_SOURCE_DIR) + "/content/art";
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Fail(std::string("TTF_Init failed: ") + TTF_GetError());
 }
@@ -82,6 +93,7 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::ClearCaches() {
     textCache_.Clear();
     fonts_.Clear();
+    artCache_.Clear();
     DropPictures();
     lastHashes_.clear();
 }
@@ -118,6 +130,7 @@ std::uint64_t SdlRenderer::HashCommand(const DrawCmd& cmd) {
     mix((bits(cmd.rect.w) << 32) | bits(cmd.rect.h));
     mix((bits(cmd.radius) << 32) | bits(cmd.width));
     for (const Vec2& p : cmd.points) mix((bits(p.x) << 32) | bits(p.y));
+    if (cmd.kind == DrawCmd::Kind::Art) mix(std::hash<std::string>{}(cmd.text));
     if (cmd.kind == DrawCmd::Kind::Text) {
         mix(std::hash<std::string>{}(cmd.text));
         mix((bits(cmd.fontSize) << 8) | (static_cast<std::uint64_t>(cmd.align) << 2) |
@@ -175,6 +188,7 @@ bool SdlRenderer::DrawCommand(const DrawCmd& cmd) {
         case DrawCmd::Kind::Polygon: return DrawPolygon(cmd);
         case DrawCmd::Kind::Line: return DrawLine(cmd);
         case DrawCmd::Kind::Text: return DrawText(cmd);
+        case DrawCmd::Kind::Art: return DrawArt(cmd);
     }
     return true;
 }
@@ -192,6 +206,12 @@ bool SdlRenderer::Draw(const DrawList& list) {
         ok = false;
     } else {
         SetOutputSize(w, h);
+        // Art is rasterised at the output's pixel size: a new size makes it again.
+        if (w != artW_ || h != artH_) {
+            artCache_.Clear();
+            artW_ = w;
+            artH_ = h;
+        }
     }
     const std::vector<DrawCmd>& cmds = list.Commands();
     verts_.clear();
@@ -421,6 +441,7 @@ bool SdlRenderer::ScreenBox(const DrawCmd& cmd, SDL_Rect* box) {
     switch (cmd.kind) {
         case DrawCmd::Kind::Rect:
         case DrawCmd::Kind::Ellipse:
+        case DrawCmd::Kind::Art:
             if (!UsableRect(cmd.rect)) return false;
             fromCanvas(cmd.rect.x, cmd.rect.y, cmd.rect.x + cmd.rect.w, cmd.rect.y + cmd.rect.h);
             break;
@@ -701,6 +722,57 @@ bool SdlRenderer::DrawText(const DrawCmd& cmd) {
         y += lineSkip;
     }
     return ok;
+}
+
+bool SdlRenderer::ArtPixels(const RectF& box, SDL_Rect* px) const {
+    if (!UsableRect(box)) return false;
+    const Vec2 a = letterbox_.CanvasToScreen({box.x, box.y});
+    const Vec2 b = letterbox_.CanvasToScreen({box.x + box.w, box.y + box.h});
+    const int x0 = RoundSat(a.x), y0 = RoundSat(a.y), x1 = RoundSat(b.x), y1 = RoundSat(b.y);
+    if (x1 <= x0 || y1 <= y0 || x1 - x0 > 8192 || y1 - y0 > 8192) return false;
+    *px = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool SdlRenderer::DrawArt(const DrawCmd& cmd) {
+    SDL_Rect px;
+    if (cmd.text.empty() || !ArtPixels(cmd.rect, &px)) return true;
+    if (!Flush()) return false;
+    ArtKey& key = artKey_;
+    key.name = cmd.text;
+    key.width = px.w;
+    key.height = px.h;
+    TextTexture* art = artCache_.Find(key);
+    if (!art) {
+        // Made once per size; a missing or broken file is remembered too, so it is reported once.
+        ++artRasters_;
+        TextTexture tt;
+        const std::string path = artFolder_ + "/" + key.name + ".svg";
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, px.w, px.h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!surf) {
+            Fail("cannot draw art " + path + ": " + (rw ? IMG_GetError() : SDL_GetError()));
+        } else {
+            tt.width = surf->w;
+            tt.height = surf->h;
+            tt.texture.reset(SDL_CreateTextureFromSurface(target_, surf));
+            SDL_FreeSurface(surf);
+            if (!tt.texture) Fail(std::string("SDL_CreateTextureFromSurface failed: ") + SDL_GetError());
+            else SDL_SetTextureBlendMode(tt.texture.get(), SDL_BLENDMODE_BLEND);
+        }
+        art = &artCache_.Put(key, std::move(tt));
+    }
+    if (!art->texture) return false;
+    // The picture keeps its proportions: centred in the box.
+    const SDL_Rect dst{px.x + (px.w - art->width) / 2, px.y + (px.h - art->height) / 2, art->width, art->height};
+    SDL_SetTextureColorMod(art->texture.get(), cmd.color.r, cmd.color.g, cmd.color.b);
+    SDL_SetTextureAlphaMod(art->texture.get(), cmd.color.a);
+    if (SDL_RenderCopy(target_, art->texture.get(), nullptr, &dst) != 0) {
+        Fail(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 bool SdlRenderer::MeasureText(const DrawCmd& cmd, RectF* extent) {

@@ -32,6 +32,7 @@ public:
     static constexpr const char* kFontRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kFontBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr std::size_t kDefaultTextCacheCap = 256;
+    static constexpr std::size_t kArtCacheCap = 128;
 
     // Does not own `target`; it must outlive this object (cached textures
     // belong to it).
@@ -73,7 +74,17 @@ public:
     // applied when drawn so fading labels are not re-rendered.
     std::size_t TextCacheSize() const { return textCache_.Size(); }
     std::uint64_t TextRenderCount() const { return textRenders_; }
-    void ClearCaches();  // text, fonts and layers
+    void ClearCaches();  // text, fonts, art and layers
+
+    // Art commands name content/art/NAME.svg; ZOOMTAIL_ART_DIR or this points elsewhere.
+    void SetArtFolder(std::string folder) {
+        artFolder_ = std::move(folder);
+        artCache_.Clear();
+    }
+    const std::string& ArtFolder() const { return artFolder_; }
+    // Pictures are rasterised once per (name, output pixel size) and kept until the size changes.
+    std::size_t ArtCacheSize() const { return artCache_.Size(); }
+    std::uint64_t ArtRasterCount() const { return artRasters_; }
 
     const std::string& LastError() const { return lastError_; }
 
@@ -94,6 +105,14 @@ private:
     };
     struct TextKeyHash {
         std::size_t operator()(const TextKey& k) const;
+    };
+    struct ArtKey {
+        std::string name;
+        int width = 0, height = 0;
+        bool operator==(const ArtKey&) const = default;
+    };
+    struct ArtKeyHash {
+        std::size_t operator()(const ArtKey& k) const;
     };
     struct TextureDeleter {
         void operator()(SDL_Texture* t) const;
@@ -132,6 +151,9 @@ private:
     bool DrawPolygon(const DrawCmd& cmd);
     bool DrawLine(const DrawCmd& cmd);
     bool DrawText(const DrawCmd& cmd);
+    bool DrawArt(const DrawCmd& cmd);
+    // The output pixels an art box covers, rounded to whole pixels.
+    bool ArtPixels(const RectF& box, SDL_Rect* px) const;
     bool Flush();  // sends the batched verts_/indices_ as triangles in one call
     void Begin(Color c);  // starts a new batch when the shape's blending differs
     void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color col);
@@ -148,6 +170,11 @@ private:
     LruCache<TextKey, TextTexture, TextKeyHash> textCache_;
     TextKey lookupKey_;
     std::uint64_t textRenders_ = 0;
+    std::string artFolder_;
+    LruCache<ArtKey, TextTexture, ArtKeyHash> artCache_;
+    ArtKey artKey_;
+    std::uint64_t artRasters_ = 0;
+    int artW_ = -1, artH_ = -1;  // output size the cached art was made for
     std::string lastError_;
     // The batch of triangles not yet sent; reused so a frame allocates nothing.
     std::vector<SDL_Vertex> verts_;
