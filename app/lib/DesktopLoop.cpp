@@ -87,7 +87,7 @@ int RunDesktop(GameOptions options) {
             }
             game->ShowSaveTransfer(imported ? "SaveImported" : "SaveImportRefused",
                                    imported ? "exports/" + std::filesystem::path(file).filename().string() : message);
-            firstFrame = true;  // the new session opens the sound device again
+            if (auto audio = SdlAudio::Create(&error)) game->SetAudioBackend(std::move(audio));
             shownStoreError.clear();
             continue;
         }
