@@ -36,6 +36,8 @@ Template Settings(const LayoutSet& layouts) {
         build.Wire(setting->language[0], "Panel/English");
         build.Wire(setting->language[1], "Panel/Vietnamese");
         build.Wire(setting->verText, "Panel/Version");
+        build.Wire(setting->transferStatus, "Panel/TransferStatus");
+        build.Wire(setting->transferFile, "Panel/TransferFile");
         build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Panel/Close");
     });
 }

@@ -84,6 +84,27 @@ void SettingControl::SetLanguage(const std::string& LangName) {
     if (loc && loc->HasLanguage(LangName)) loc->SetLanguage(LangName);
 }
 
+void SettingControl::ExportSave() { asked_ = SaveAsk::Export; }
+void SettingControl::ImportSave() { asked_ = SaveAsk::Import; }
+
+SettingControl::SaveAsk SettingControl::TakeSaveAsk() {
+    const SaveAsk ask = asked_;
+    asked_ = SaveAsk::None;
+    return ask;
+}
+
+void SettingControl::ShowSaveTransfer(const std::string& term, const std::string& detail) {
+    if (Text* t = transferStatus.Get()) {
+        if (auto* loc = t->gameObject().GetComponent<LocalizedText>()) {
+            loc->term = term;
+            loc->Localize();
+        } else {
+            t->text = term;
+        }
+    }
+    if (Text* t = transferFile.Get()) t->text = detail;
+}
+
 void SettingControl::CloseSetting() {
     if (CanvasComponentList* hub = CanvasComponentList::myInstance(engine())) hub->OpenSetting(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The settings window: sound and music switches, the two languages and the version label.
+// The settings window: sound and music switches, the two languages, the version label and the
+// save's export and import buttons.
 // Spawned by the screen hub, which also closes it.
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ public:
     // is its check mark.
     std::vector<Ref<Image>> language;
     Ref<Text> verText;
+    // What the last export or import did: a term, and the file name or the reason below it.
+    Ref<Text> transferStatus;
+    Ref<Text> transferFile;
+
+    // The buttons only ask: files and the save belong to the host, which answers through
+    // ShowSaveTransfer.
+    enum class SaveAsk { None, Export, Import };
 
     void OnEnable() override;
 
@@ -32,6 +40,11 @@ public:
     void SetLanguage(const std::string& LangName);
     void CloseSetting();
     void Refresh();
+    void ExportSave();
+    void ImportSave();
+    // The request of the last press, cleared by reading it.
+    SaveAsk TakeSaveAsk();
+    void ShowSaveTransfer(const std::string& term, const std::string& detail);
 
     template <typename B>
     static void Reflect(B& b) {
@@ -39,16 +52,21 @@ public:
         ZT_FIELD(b, soundToggle);
         ZT_FIELD(b, language);
         ZT_FIELD(b, verText);
+        ZT_FIELD(b, transferStatus);
+        ZT_FIELD(b, transferFile);
         ZT_OP(b, SoundChange);
         ZT_OP(b, MusicChange);
         ZT_OP(b, ChangeLanguage);
         ZT_OP(b, SetLanguage);
         ZT_OP(b, CloseSetting);
+        ZT_OP(b, ExportSave);
+        ZT_OP(b, ImportSave);
     }
 
 private:
     void Flip(const SaveKey<int>& pref);
     void ShowToggle(Ref<Image>& toggle, const SaveKey<int>& pref);
+    SaveAsk asked_ = SaveAsk::None;
 };
 
 }  // namespace zt

@@ -13,6 +13,7 @@
 #include "content/UpgradeWindow.hpp"
 #include "core/GameMaster.hpp"
 #include "core/CanvasComponentList.hpp"
+#include "core/SettingControl.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/localization/Localization.hpp"
 #include "platform/localization/LocalizedText.hpp"
@@ -97,6 +98,19 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
             for (const std::string& f : Check(*notice)) ADD_FAILURE() << "save notice " << term << ", " << lang << ": " << f;
         }
         notice->Destroy();
+        game->Step();
+        // The settings window after each export or import answer, with the longest file name
+        // an export gets (two in one second).
+        SceneObject* settings = e.Instantiate(hub->settingUI, *canvas);
+        game->Step();
+        auto* control = settings->GetComponent<SettingControl>();
+        ASSERT_NE(control, nullptr);
+        for (const char* term : {"SaveExported", "SaveExportFailed", "SaveImported", "SaveImportRefused", "SaveNoExport"}) {
+            control->ShowSaveTransfer(term, "exports/save-20261223-175607-12.json");
+            game->Step();
+            for (const std::string& f : Check(*settings)) ADD_FAILURE() << "settings " << term << ", " << lang << ": " << f;
+        }
+        settings->Destroy();
         game->Step();
     }
     game->Quit();

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
+#include "app/lib/SaveCommands.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlWindow.hpp"
@@ -25,6 +27,11 @@ int RunDesktop(GameOptions options) {
                      error.c_str());
         return 2;
     }
+    // Fresh options for a second session of this window (the settings window's import).
+    const auto again = [base = GameOptions{options.dataDir, options.contentDir, options.seed, options.headless,
+                                           options.nowTicks, nullptr, options.backup}]() {
+        return GameOptions{base.dataDir, base.contentDir, base.seed, base.headless, base.nowTicks, nullptr, base.backup};
+    };
     auto game = Game::Create(std::move(options), &error);
     if (!game) {
         std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
@@ -63,6 +70,27 @@ int RunDesktop(GameOptions options) {
         last = now;
         game->Step(dt);
         if (game->QuitRequested()) running = false;
+        if (running && !game->PendingImport().empty()) {
+            // The save is replaced between two sessions: the store cannot swap every key while it runs.
+            const std::string file = game->PendingImport();
+            const std::string dataDir = game->dataDir();
+            const std::string quitError = game->Quit();
+            game.reset();
+            std::string message;
+            const bool imported = quitError.empty() && ImportSaveFile(dataDir, file, &message);
+            if (!quitError.empty()) message = "nothing was imported: progress may not be saved: " + quitError;
+            std::fprintf(imported ? stdout : stderr, "zoomtail: %s\n", message.c_str());
+            game = Game::Create(again(), &error);
+            if (!game) {
+                std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
+                return 1;
+            }
+            game->ShowSaveTransfer(imported ? "SaveImported" : "SaveImportRefused",
+                                   imported ? "exports/" + std::filesystem::path(file).filename().string() : message);
+            if (auto audio = SdlAudio::Create(&error)) game->SetAudioBackend(std::move(audio));
+            shownStoreError.clear();
+            continue;
+        }
         // A minimised or hidden window draws nothing; the game goes on as before.
         if (window->Visible()) {
             window->Present(game->Draw());

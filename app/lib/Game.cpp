@@ -1,12 +1,16 @@
 #include "app/lib/Game.hpp"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "content/BackKeyClose.hpp"
 #include "content/HubTemplates.hpp"
 #include "content/MainScene.hpp"
 #include "content/QuitQuestion.hpp"
+#include "core/CanvasComponentList.hpp"
 #include "core/GameMaster.hpp"
+#include "core/SettingControl.hpp"
 #include "platform/analytics/AnalyticsTee.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
 #include "platform/analytics/FileAnalytics.hpp"
@@ -17,6 +21,7 @@
 #include "platform/localization/Localization.hpp"
 #include "platform/prefs/DataFolder.hpp"
 #include "platform/prefs/SaveBackups.hpp"
+#include "platform/prefs/SaveTransfer.hpp"
 #include "platform/prefs/SqlitePrefStore.hpp"
 #include "platform/remote_config/FakeRemoteConfigService.hpp"
 #include "platform/remote_config/HttpRemoteConfigService.hpp"
@@ -81,6 +86,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
             }
             return nullptr;
         }
+        g->sqlStore_ = store.get();
         g->store_ = std::move(store);
     }
     log->SetShowDebug(Logger::DebugFromEnvironment());
@@ -178,9 +184,94 @@ Game::EscapeAnswer Game::Escape() {
 
 bool Game::QuitRequested() { return engine_ && QuitQuestion::Requested(*engine_); }
 
+namespace {
+SettingControl* OpenSettings(Engine& e) {
+    auto* hub = CanvasComponentList::myInstance(e);
+    SceneObject* window = hub ? hub->currentSettingUI.Get() : nullptr;
+    return window ? window->GetComponent<SettingControl>() : nullptr;
+}
+
+// The newest file a player may import: the latest changed *.json in exports/ (by name on a tie).
+std::string NewestExport(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path best;
+    fs::file_time_type bestTime{};
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        const fs::file_time_type t = fs::last_write_time(it->path(), ec);
+        if (ec) continue;
+        if (best.empty() || t > bestTime || (t == bestTime && it->path().filename() > best.filename())) {
+            best = it->path();
+            bestTime = t;
+        }
+    }
+    return best.string();
+}
+}  // namespace
+
+std::string Game::ExportsFolder() const { return (std::filesystem::path(dataDir_) / "exports").string(); }
+
+void Game::ShowSaveTransfer(const std::string& term, const std::string& detail) {
+    if (!OpenSettings(*engine_)) {
+        if (auto* hub = CanvasComponentList::myInstance(*engine_)) hub->OpenSetting(true);
+    }
+    if (SettingControl* s = OpenSettings(*engine_)) s->ShowSaveTransfer(term, detail);
+}
+
+void Game::AnswerSaveButtons() {
+    SettingControl* settings = OpenSettings(*engine_);
+    if (!settings) return;
+    const SettingControl::SaveAsk ask = settings->TakeSaveAsk();
+    if (ask == SettingControl::SaveAsk::None) return;
+    namespace fs = std::filesystem;
+    const fs::path folder = ExportsFolder();
+    std::string error;
+    if (ask == SettingControl::SaveAsk::Export) {
+        // Only the real save can be read whole; a test's stand-in store has no file to copy.
+        if (!sqlStore_) {
+            settings->ShowSaveTransfer("SaveExportFailed", "no save file in use");
+            return;
+        }
+        if (!EnsureFolder(folder.string(), &error)) {
+            engine_->log().Error(error);
+            settings->ShowSaveTransfer("SaveExportFailed", "exports/");
+            return;
+        }
+        const std::string stamp = SaveBackups::StampFromDateTime(FormatLocalDateTime(clock_->LocalTicks()));
+        std::string name = "save-" + stamp + ".json";
+        std::error_code ec;
+        // Two exports in one second keep both files.
+        for (int n = 2; fs::exists(folder / name, ec); ++n) name = "save-" + stamp + "-" + std::to_string(n) + ".json";
+        if (!SaveTransfer::WriteFile((folder / name).string(), SaveTransfer::ToJson(sqlStore_->Values()), &error)) {
+            engine_->log().Error("the save could not be exported: " + error);
+            settings->ShowSaveTransfer("SaveExportFailed", name);
+            return;
+        }
+        engine_->log().Info("exported the save to " + (folder / name).string());
+        settings->ShowSaveTransfer("SaveExported", "exports/" + name);
+        return;
+    }
+    const std::string file = NewestExport(folder);
+    if (file.empty()) {
+        settings->ShowSaveTransfer("SaveNoExport", "exports/");
+        return;
+    }
+    // The whole file is checked here, so a bad one changes nothing and says why at once.
+    std::string text;
+    std::map<std::string, PrefValue> values;
+    if (!SaveTransfer::ReadFile(file, &text, &error) || !SaveTransfer::FromJson(text, &values, &error)) {
+        engine_->log().Error(file + " was not imported: " + error);
+        settings->ShowSaveTransfer("SaveImportRefused", error);
+        return;
+    }
+    pendingImport_ = file;
+}
+
 void Game::Step(float dt) {
     engine_->Step(dt);
     clock_->Advance(dt);
+    AnswerSaveButtons();
     // A save that stops (or starts again) reaching the disk is worth a line in the log.
     std::string storeError = StoreError();
     if (storeError != loggedStoreError_) {

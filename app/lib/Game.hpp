@@ -25,6 +25,7 @@ class FileAnalytics;
 class FakeUrlOpener;
 class Localization;
 class RemoteConfigService;
+class SqlitePrefStore;
 
 struct GameOptions {
     std::string dataDir;              // empty: the default data folder
@@ -68,6 +69,13 @@ public:
 
     void SetAudioBackend(std::unique_ptr<AudioBackend> audio);
 
+    // The settings window's import: a file checked whole, waiting for the host to restart the
+    // session with it (the store cannot swap every key while it runs). Empty when none.
+    const std::string& PendingImport() const { return pendingImport_; }
+    // Opens the settings window (if it is not open) showing what an export or import did.
+    void ShowSaveTransfer(const std::string& term, const std::string& detail);
+    std::string ExportsFolder() const;
+
     // The back key (Escape): closes the topmost open window or panel; with none open it asks
     // "Quit?"; on that question it confirms. The host ends the game on Quit.
     enum class EscapeAnswer { Closed, Asked, Quit };
@@ -81,6 +89,7 @@ private:
     std::string dataDir_;
     GameContent content_;
     std::unique_ptr<PrefStore> store_;
+    SqlitePrefStore* sqlStore_ = nullptr;  // the same store when it is the data folder's save
     std::unique_ptr<WallClock> clock_;
     SteppedClock* stepped_ = nullptr;
     std::unique_ptr<AudioBackend> audio_;
@@ -105,7 +114,10 @@ private:
     std::string loggedStoreError_;
     Template quitQuestion_;
     std::optional<SaveNotice> saveNotice_;
+    std::string pendingImport_;
     bool quit_ = false;
+
+    void AnswerSaveButtons();
 };
 
 }  // namespace zt

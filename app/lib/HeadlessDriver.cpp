@@ -1,6 +1,7 @@
 #include "app/lib/HeadlessDriver.hpp"
 
 #include "app/lib/RemoteAndWindowCommands.hpp"
+#include "app/lib/SaveCommands.hpp"
 
 #include <signal.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -269,6 +271,12 @@ std::string HeadlessDriver::Execute(const std::string& line) {
         const std::string quit = Quit();
         if (quit != "ok") answer = quit;
     }
+    // The settings window's import replaces the save between two sessions, as `restart` does.
+    if (game_ && !finished_ && !game_->PendingImport().empty()) {
+        const std::string file = game_->PendingImport();  // a copy: the game goes in the restart
+        const std::string restarted = Restart(file);
+        if (restarted != "ok") answer = restarted;
+    }
     return answer;
 }
 
@@ -524,12 +532,18 @@ std::string HeadlessDriver::Tree(const std::vector<std::string>& a) {
     return out + "end";
 }
 
-std::string HeadlessDriver::Restart() {
+std::string HeadlessDriver::Restart(const std::string& importFile) {
     // The wall clock goes on from where it was, as it would for a player restarting.
     const int64_t now = game_->clock().LocalTicks();
     const bool stepped = game_->steppedClock() != nullptr;
+    const std::string dataDir = game_->dataDir();
     const std::string quitError = game_->Quit();
     game_.reset();
+    std::string importMessage;
+    // A session that could not write its save is not replaced on top of that.
+    const bool imported =
+        !importFile.empty() && quitError.empty() && ImportSaveFile(dataDir, importFile, &importMessage);
+    if (!importFile.empty() && !quitError.empty()) importMessage = "nothing was imported: progress may not be saved";
     std::string why;
     GameOptions options = makeOptions_();
     if (stepped) options.nowTicks = now;
@@ -539,11 +553,18 @@ std::string HeadlessDriver::Restart() {
         return Err("restart failed: " + why);
     }
     game_->Step();
+    if (!importFile.empty()) {
+        game_->ShowSaveTransfer(imported ? "SaveImported" : "SaveImportRefused",
+                                imported ? "exports/" + std::filesystem::path(importFile).filename().string()
+                                         : importMessage);
+        game_->Step();
+    }
     if (!quitError.empty()) {
         // The game runs again, but what the last session wrote may be missing.
         failed_ = true;
         return Err("restarted, but progress may not be saved: " + quitError);
     }
+    if (!importFile.empty() && !imported) return Err(importMessage);
     return "ok";
 }
 

@@ -58,7 +58,8 @@ private:
     std::string Tree(const std::vector<std::string>& args);
     std::string Field(const std::vector<std::string>& args);
     std::string Dispatch(const std::vector<std::string>& args);
-    std::string Restart();
+    // With `importFile`, the save is replaced by it between the two sessions.
+    std::string Restart(const std::string& importFile = "");
     std::string Screenshot(const std::vector<std::string>& args);
     std::string Quit();
     // "ok", or why the store has not written the changes yet (disk full, read-only).

@@ -57,51 +57,58 @@ int ExportSave(const std::string& dataDir, const std::string& file) {
     return 0;
 }
 
-int ImportSave(const std::string& dataDir, const std::string& file) {
+bool ImportSaveFile(const std::string& dataDir, const std::string& file, std::string* message) {
     std::string text, error;
     std::map<std::string, PrefValue> values;
     if (!SaveTransfer::ReadFile(file, &text, &error) || !SaveTransfer::FromJson(text, &values, &error)) {
-        std::fprintf(stderr, "zoomtail: %s was not imported, nothing changed: %s\n", file.c_str(), error.c_str());
-        return 1;
+        *message = file + " was not imported, nothing changed: " + error;
+        return false;
     }
     const SaveBackups backups(Folder(dataDir));
     if (!EnsureFolder(backups.Folder(), &error)) {
-        std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
-        return 1;
+        *message = error;
+        return false;
     }
     // The save being replaced is kept: a backup first, the same as at a start.
     SqlitePrefStore::Options options;
     options.backupPath = backups.NextPath(LocalStamp(), &error);
     bool backedUp = false;
     std::string backupMessage;
-    options.onBackup = [&](bool ok, const std::string& message) {
+    options.onBackup = [&](bool ok, const std::string& m) {
         backedUp = ok;
-        backupMessage = message;
+        backupMessage = m;
     };
     if (options.backupPath.empty()) {
-        std::fprintf(stderr, "zoomtail: no backup of the current save can be made: %s\n", error.c_str());
-        return 1;
+        *message = "no backup of the current save can be made: " + error;
+        return false;
     }
     auto store = SqlitePrefStore::Open(backups.SavePath(), &error, options);
     if (!store) {
-        std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
-        return 1;
+        *message = error;
+        return false;
     }
     while (!store->BackupDone()) store->WaitUntilCommitted(1, std::chrono::milliseconds(5));
     if (!backedUp) {
         store->Close();
-        std::fprintf(stderr, "zoomtail: nothing was imported: %s\n", backupMessage.c_str());
-        return 1;
+        *message = "nothing was imported: " + backupMessage;
+        return false;
     }
     store->ReplaceAll(values);
     store->Close();
     if (!store->LastError().empty()) {
-        std::fprintf(stderr, "zoomtail: the import could not be saved: %s\n", store->LastError().c_str());
-        return 1;
+        *message = "the import could not be saved: " + store->LastError();
+        return false;
     }
-    std::printf("imported %zu values from %s; the replaced save is %s\n", values.size(), file.c_str(),
-                options.backupPath.c_str());
-    return 0;
+    *message = "imported " + std::to_string(values.size()) + " values from " + file + "; the replaced save is " +
+               options.backupPath;
+    return true;
+}
+
+int ImportSave(const std::string& dataDir, const std::string& file) {
+    std::string message;
+    const bool ok = ImportSaveFile(dataDir, file, &message);
+    std::fprintf(ok ? stdout : stderr, "%s%s\n", ok ? "" : "zoomtail: ", message.c_str());
+    return ok ? 0 : 1;
 }
 
 }  // namespace zt

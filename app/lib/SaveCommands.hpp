@@ -10,6 +10,10 @@ int ListBackups(const std::string& dataDir);
 int RestoreBackup(const std::string& dataDir, int number);
 int ExportSave(const std::string& dataDir, const std::string& file);
 int ImportSave(const std::string& dataDir, const std::string& file);
+// The import itself, for the command line and the settings window: the whole file is checked
+// before the save (closed, not in use) is replaced; the replaced save goes to backups/ first.
+// `message` says what was done or why nothing was.
+bool ImportSaveFile(const std::string& dataDir, const std::string& file, std::string* message);
 
 
 // "YYYYMMDD-HHMMSS" of the local time now, for backup names.
