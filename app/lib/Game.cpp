@@ -68,7 +68,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
                     log->Error(message);
                     return;
                 }
-                log->Info(message);
+                log->Debug(message);  // every launch has one: developer detail
                 backups.Prune(today);
             };
         }
