@@ -10,7 +10,6 @@
 #include "content/TapHintView.hpp"
 #include "content/TreadmillLink.hpp"
 #include "content/TreadmillView.hpp"
-#include "content/UiBuild.hpp"
 #include "content/WindowBar.hpp"
 #include "core/AnalysticsControl.hpp"
 #include "core/AudioControl.hpp"
@@ -111,7 +110,8 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
 RunLoopScene BuildRunLoop(Engine& engine, const GameContent& content, bool withRunner) {
     // World: the room with its machine and cats.
     SceneObject* room = engine.CreateRoot("Room");
-    Image* background = AddImage(room, "Background", {0, 0, 720, 1280}, Color(0, 0, 0, 0));
+    Image* background = room->AddChild("Background", {0, 0, 720, 1280})->AddComponent<Image>();
+    background->color = Color(0, 0, 0, 0);
     background->raycastTarget = false;
     background->gameObject().AddComponent<RoomBackgroundView>();
     SceneObject* treadmillObj = room->AddChild("Treadmill", {100, 790, 520, 220});

@@ -32,7 +32,6 @@ public:
 TEST(GameQuitTest, AFetchAnsweredAfterQuitIsDropped) {
     test::SilentListener server;
     ASSERT_TRUE(server.Ok());
-    const int listener = server.Fd();
     ASSERT_EQ(::setenv("ZOOMTAIL_REMOTE_CONFIG_URL", server.Url().c_str(), 1), 0);
 
     test::TempFolder dir("zt-quit");
@@ -41,10 +40,8 @@ TEST(GameQuitTest, AFetchAnsweredAfterQuitIsDropped) {
     ASSERT_TRUE(game);
     game->Step();  // the scene wakes and asks for its parameters
 
-    pollfd p{listener, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 5000), 1) << "the game never connected";
-    const int client = ::accept(listener, nullptr, nullptr);
-    ASSERT_GE(client, 0);
+    const int client = server.AcceptClient();
+    ASSERT_GE(client, 0) << "the game never asked";
     char request[4096];
     ASSERT_GT(::recv(client, request, sizeof request, 0), 0);
 

@@ -166,19 +166,14 @@ TEST(RemoteConfigHttpsTest, QuitDoesNotWaitForAServerThatNeverAnswers) {
         // Accepts the connection and then says nothing, not even a TLS greeting.
         test::SilentListener server;
         ASSERT_TRUE(server.Ok());
-        const int listener = server.Fd();
 
         test::TempFolder dir("zt-hang");
         auto game = StartGame(dir, server.Url(scheme), "");
         ASSERT_TRUE(game);
         game->Step();  // the scene wakes and asks for its parameters
-        pollfd p{listener, POLLIN, 0};
-        ASSERT_EQ(::poll(&p, 1, 5000), 1) << "the game never connected";
-        const int client = ::accept(listener, nullptr, nullptr);
-        ASSERT_GE(client, 0);
         // The client's first bytes (request or TLS hello) show the fetch is under way.
-        pollfd q{client, POLLIN, 0};
-        ASSERT_EQ(::poll(&q, 1, 5000), 1);
+        const int client = server.AcceptClient();
+        ASSERT_GE(client, 0) << "the game never asked";
         // Let the client settle into its long wait for an answer (its short connect timers done).
         std::this_thread::sleep_for(400ms);
 

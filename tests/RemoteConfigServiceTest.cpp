@@ -184,22 +184,6 @@ TEST(RemoteConfigJsonTest, NestingJustInsideTheLimitIsIgnoredNotRefused) {
     EXPECT_EQ(r.ignored.size(), 1u);
 }
 
-TEST(RemoteConfigServiceTest, Low32WrapsLikeTwosComplement) {
-    const std::vector<std::pair<int64_t, int32_t>> cases = {
-        {0, 0},
-        {1, 1},
-        {-1, -1},
-        {0x7FFFFFFF, 0x7FFFFFFF},
-        {0x80000000LL, std::numeric_limits<int32_t>::min()},
-        {0xFFFFFFFFLL, -1},
-        {0x100000005LL, 5},
-        {std::numeric_limits<int64_t>::max(), -1},
-        {std::numeric_limits<int64_t>::min(), 0},
-        {-0x100000001LL, -1},
-    };
-    for (auto [in, want] : cases) EXPECT_EQ(Low32(in), want) << in;
-}
-
 // ---------------------------------------------------------------- in-test loopback server
 
 // Accepts connections one at a time, records each request head and answers

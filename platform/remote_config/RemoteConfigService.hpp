@@ -61,10 +61,4 @@ public:
     virtual FetchInfo GetFetchInfo() const = 0;
 };
 
-// The low 32 bits of a 64-bit value, as the game's 32-bit fields take them
-// (two's complement wrap; well defined since C++20).
-inline int32_t Low32(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-}
-
 }  // namespace zt

@@ -2,6 +2,7 @@
 // The whole game, headless, on a memory store: what tests that need the real scene start.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,7 +56,21 @@ public:
     SilentListener& operator=(const SilentListener&) = delete;
 
     bool Ok() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
+
+    // The first client's socket once it connected and sent its first bytes (a request or a
+    // TLS greeting), or -1 after `timeoutMs` of either. The caller closes it.
+    int AcceptClient(int timeoutMs = 5000) const {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) != 1) return -1;
+        const int client = ::accept(fd_, nullptr, nullptr);
+        if (client < 0) return -1;
+        pollfd q{client, POLLIN, 0};
+        if (::poll(&q, 1, timeoutMs) != 1) {
+            ::close(client);
+            return -1;
+        }
+        return client;
+    }
     // scheme://127.0.0.1:port/params
     std::string Url(const std::string& scheme = "http") const {
         return scheme + "://127.0.0.1:" + std::to_string(port_) + "/params";
