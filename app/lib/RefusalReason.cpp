@@ -15,6 +15,8 @@ std::string Short(const std::string& key) {
     tail = cut(tail);
     return key.substr(0, head) + "..." + key.substr(tail);
 }
+// A version as the reason shows it: a file can claim any number, the line holds four digits.
+std::string Version(long long v) { return v > 9999 ? "9999+" : v < -999 ? "-999-" : std::to_string(v); }
 }  // namespace
 
 RefusalReason ReasonFor(const SaveTransfer::Refusal& r) {
@@ -24,9 +26,10 @@ RefusalReason ReasonFor(const SaveTransfer::Refusal& r) {
         case Fault::NotJson: return {"SaveRefusedNotJson", {std::to_string(r.line), std::to_string(r.column)}};
         case Fault::NotAnExport: return {"SaveRefusedNotExport", {}};
         case Fault::NewerFormat:
-            return {"SaveRefusedNewer", {std::to_string(r.version), std::to_string(SaveTransfer::kFormatVersion)}};
-        case Fault::UnknownFormat: return {"SaveRefusedUnknownFormat", {std::to_string(r.version)}};
-        case Fault::UnknownType: return {"SaveRefusedUnknownType", {Short(r.key), Short(r.type)}};
+            return {"SaveRefusedNewer", {Version(r.version), Version(SaveTransfer::kFormatVersion)}};
+        case Fault::UnknownFormat: return {"SaveRefusedUnknownFormat", {Version(r.version)}};
+        // The key is in the log; the line has room for the type alone.
+        case Fault::UnknownType: return {"SaveRefusedUnknownType", {Short(r.type)}};
         case Fault::BadValue: return {"SaveRefusedBadValue", {Short(r.key)}};
         case Fault::NotSaved:
         case Fault::None: break;

@@ -14,7 +14,7 @@ struct RefusalReason {
 };
 
 // A key longer than this loses its middle, so the reason stays on its one line.
-inline constexpr std::size_t kReasonKeyChars = 24;
+inline constexpr std::size_t kReasonKeyChars = 18;
 
 RefusalReason ReasonFor(const SaveTransfer::Refusal& refusal);
 
