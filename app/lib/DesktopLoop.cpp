@@ -60,7 +60,7 @@ bool AskAboutTheSave(SdlWindow& window, SaveProblemSession& session) {
 
 int RunDesktop(GameOptions options) {
     using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
+    auto started = Clock::now();
     std::string error;
     auto window = SdlWindow::Create(&error);
     if (!window) {
@@ -90,6 +90,7 @@ int RunDesktop(GameOptions options) {
         }
         if (!AskAboutTheSave(*window, *session)) return 1;
         session.reset();
+        started = Clock::now();  // the start-up figures are the game's, not the player's reading time
         game = Game::Create(again(), &error);
         if (!game) {
             std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
