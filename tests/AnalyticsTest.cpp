@@ -12,11 +12,13 @@
 
 #include "platform/analytics/FakeAnalytics.hpp"
 #include "platform/analytics/FileAnalytics.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace zt {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TempFolder;
 
 // Just enough JSON to read our own lines back: one object of strings, numbers, null and
 // one nested object. Any syntax error (bad escape, raw control character, trailing
@@ -114,13 +116,14 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 
 class FileAnalyticsTest : public ::testing::Test {
 protected:
+    // A folder of its own, so two runs of the suite at once cannot wipe each other's files.
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zt_analytics_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        ASSERT_FALSE(folder_.Path().empty());
+        dir_ = folder_.Path();
         path_ = dir_ / "data" / "analytics.jsonl";  // the folder does not exist yet
     }
-    void TearDown() override { fs::remove_all(dir_); }
+
+    TempFolder folder_{"zt-analytics"};
 
     // A clock that ticks one millisecond per event from a fixed instant.
     FileAnalytics::Clock Ticks() {
