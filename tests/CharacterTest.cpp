@@ -208,10 +208,10 @@ TEST_F(CharacterTest, WornItemsOfTheCurrentCatMakeTheRunnersBonuses) {
 
 TEST_F(CharacterTest, AWornItemCountsFromTheRunnersFirstRecompute) {
     store.SetInt("Hood-SetCurrentBlossom", 1);
-    store.SetInt("Hood-SetCurrentHarle", 1);
     Build();
     EXPECT_FLOAT_EQ(player->buffGold, 1.1f);
-    // Switching to a cat not shown yet: its items count before its own start.
+    // A choice saved while the cat was not shown counts as soon as the runner shows it.
+    store.SetInt("Hood-SetCurrentHarle", 1);
     store.SetInt("CurrentCharacter", 1);
     player->UpdateCharacterChange();
     player->UpdatePlayerInfor();
