@@ -3,6 +3,9 @@
 #include <string>
 
 #include "content/BackKeyClose.hpp"
+#include "content/BurstIconView.hpp"
+#include "content/WornLook.hpp"
+#include "core/CanvasComponentList.hpp"
 #include "content/ScrollList.hpp"
 #include "wardrobe/CollectionControl.hpp"
 #include "wardrobe/ItemCollectionUI.hpp"
@@ -25,6 +28,14 @@ Template MakeItemCard(const LayoutSet& layouts) {
         build.Wire(card->upgradeCost, "Own/Upgrade/Cost");
         build.Wire(card->upgradeValue, "Own/Upgrade/Value");
         build.Wire(card->unlockButton, "Locked/Unlock");
+        auto* worn = root.AddComponent<WornLook>();
+        worn->button = card->equipButton;
+        build.Wire(worn->face, "Own/Equip");
+        build.Wire(worn->label, "Own/Equip/Label");
+        if (CanvasComponentList* hub = CanvasComponentList::myInstance(root.engine())) worn->wornColor = hub->buttonGray;
+        for (const char* mark : {"Own/Upgrade/DiamondMark", "Locked/Unlock/DiamondMark"})
+            if (auto* o = build.Get<SceneObject>(mark)) o->AddComponent<BurstIconView>()->kind = "diamond";
+        if (auto* o = build.Get<SceneObject>("Locked/Unlock/GoldMark")) o->AddComponent<BurstIconView>()->kind = "gold";
     });
 }
 
