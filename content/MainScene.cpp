@@ -100,6 +100,7 @@ CanvasComponentList* BuildHub(Engine& engine, SceneObject* canvas, SceneObject* 
     hub->twinkleFX = t.twinkleFX;
     hub->notEnoughWarningDiamond = t.notEnoughWarningDiamond;
     hub->notEnoughWarningGoldCoin = t.notEnoughWarningGoldCoin;
+    for (int i = 0; i <= 4; ++i) hub->tier.push_back("icons/tier" + std::to_string(i));
     gm->cat2Unlock = t.cat2Unlock;
     return hub;
 }

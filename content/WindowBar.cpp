@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/CollectionWindow.hpp"
 #include "content/UpgradeWindow.hpp"
 #include "platform/engine/Button.hpp"
 
@@ -48,7 +49,7 @@ WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts) {
     control->windowSet = {
         MakePlaceholderWindow(layouts, ref, "ChallengeWindow", "Challenges"),
         MakeUpgradeWindow(layouts, ref, canvas),
-        MakePlaceholderWindow(layouts, ref, "CollectionWindow", "Collection"),
+        MakeCollectionWindow(layouts, ref),
         MakePlaceholderWindow(layouts, ref, "InventoryWindow", "Inventory"),
         MakePlaceholderWindow(layouts, ref, "ShopWindow", "Shop"),
     };

@@ -2,6 +2,7 @@
 // The screen hub: references every screen needs (canvases, windows, effect templates,
 // shared button looks) and the small shared actions: reward-icon bursts, the touch
 // sparkle, the rate-us, settings and daily windows, and the two notice dots.
+#include <string>
 #include <vector>
 
 #include "core/RemoteParameters.hpp"
@@ -40,7 +41,7 @@ public:
     Color buttonSqrYellow{255, 200, 60}, buttonSqrGreen{110, 200, 90}, buttonSqrGray{170, 170, 170};
     Ref<SceneObject> weeklyNotice;
     Ref<SceneObject> adsPanelNotice;
-    std::vector<Color> tier;
+    std::vector<std::string> tier;  // art of the tier badges of item cards, by tier
     std::vector<Ref<SceneObject>> dailyWindow;
 
     void Start() override;

@@ -7,7 +7,9 @@
 #include "core/AnalysticsControl.hpp"
 #include "collection/EquipmentInformation.hpp"
 #include "core/AutorunControl.hpp"
+#include "core/CollectionScreen.hpp"
 #include "core/ModeGame.hpp"
+#include "core/RewardedAds.hpp"
 #include "core/RunningMachine.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
@@ -44,6 +46,8 @@ public:
     Ref<AnalysticsControl> analystics;
     Ref<AutorunControl> autorun;  // autorun's switch, tapping sequence and button
     EquipmentGroup equipment;
+    Ref<CollectionScreen> collection;  // the collection window last started, while it is open
+    Ref<RewardedAds> ads;              // the rewarded-ad flow; unset until the ads feature is built
     Ref<Text> meterText;
     Ref<Text> goldText, diamondText, levelText;
     Ref<Image> expFill;
@@ -97,6 +101,8 @@ public:
         ZT_FIELD(b, buffControl);
         ZT_FIELD(b, analystics);
         ZT_FIELD(b, autorun);
+        ZT_FIELD_OPTIONAL(b, collection);
+        ZT_FIELD_OPTIONAL(b, ads);
         ZT_FIELD(b, meterText);
         ZT_FIELD(b, goldText);
         ZT_FIELD(b, diamondText);

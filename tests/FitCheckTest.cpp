@@ -13,6 +13,7 @@
 #include "content/HubTemplates.hpp"
 #include "content/UpgradeWindow.hpp"
 #include "core/GameMaster.hpp"
+#include "core/PlayerController.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/SettingControl.hpp"
 #include "platform/engine/Engine.hpp"
@@ -138,6 +139,42 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
         game->Step();
     }
     game->Quit();
+}
+
+// Every card of both cats' catalogues as a new player sees them (locked, with their progress)
+// and as a long-time one does (owned, upgraded many times), in both languages.
+TEST_F(FitCheckTest, TheCollectionWindowFitsEveryCardOfBothCats) {
+    test::TempFolder dir("zt-fit");
+    for (const bool owned : {false, true}) {
+        for (const int cat : {0, 1}) {
+            auto game = test::StartHeadlessGame(dir.Path(), {{"Level", 40}, {"CurrentCharacter", cat}, {"Diamond", 987654}});
+            ASSERT_TRUE(game);
+            game->Step();
+            Engine& e = game->engine();
+            if (owned) {
+                auto* player = GameMaster::myInstance(e)->player.Get();
+                const EquipmentGroup& g = player->character[static_cast<size_t>(cat)]->myEquipment;
+                for (const auto* list : {&g.all_Skin, &g.all_Hood, &g.all_Shirt, &g.all_Mask})
+                    for (const EquipmentInformation& item : *list) {
+                        game->prefs().SetInt(item.nameId + "Unlocked", 1);
+                        game->prefs().SetInt(item.nameId + "UpgradeLevel", 4000);
+                    }
+            } else {
+                game->prefs().SetInt("Level", 0);
+            }
+            auto* bar = e.FindPath("Canvas/WindowBar")->GetComponent<ButtonWindowSetControl>();
+            for (const char* lang : {"en", "vi"}) {
+                ASSERT_TRUE(game->localization().SetLanguage(lang));
+                bar->ChangeWindow(2);
+                game->Step();
+                SceneObject* window = bar->curentWindow.Get();
+                ASSERT_NE(window, nullptr);
+                for (const std::string& f : Check(*window))
+                    ADD_FAILURE() << "collection, cat " << cat << (owned ? ", owned, " : ", new, ") << lang << ": " << f;
+            }
+            game->Quit();
+        }
+    }
 }
 
 // The window shown instead of the game when the save cannot be opened, in each of its forms,

@@ -16,6 +16,7 @@
 #include "platform/engine/SceneObject.hpp"
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
+#include "wardrobe/ItemCollectionUI.hpp"
 
 namespace zt {
 namespace {
@@ -62,6 +63,33 @@ void Collect(SceneObject& o, Finding& out) {
     for (int i = 0; i < o.ChildCount(); ++i) Collect(*o.Child(i), out);
 }
 
+bool Under(const SceneObject* o, const SceneObject* group) {
+    for (; o; o = o->Parent())
+        if (o == group) return true;
+    return false;
+}
+
+// An item card offers wearing and upgrading only in its owned group and unlocking only in its
+// locked group, so a player can never wear or upgrade an item that is not theirs.
+void CheckCardLayout(SceneObject& o, std::vector<std::string>& problems, int& cards) {
+    if (auto* card = o.GetComponent<ItemCollectionUI>()) {
+        ++cards;
+        const SceneObject* own = card->ownSet.Get();
+        const SceneObject* lock = card->lockSet.Get();
+        auto where = [&](const Ref<Button>& b) { return b ? &b->gameObject() : nullptr; };
+        if (!own || !lock || Under(own, lock) || Under(lock, own))
+            problems.push_back(o.Path() + ": the owned and locked groups must be two separate groups");
+        for (const auto& [name, b] : {std::pair{"equip", where(card->equipButton)}, std::pair{"upgrade", where(card->upgradeButton)}})
+            if (!Under(b, own) || Under(b, lock))
+                problems.push_back(o.Path() + ": the " + std::string(name) + " control is not in the owned group alone");
+        if (!Under(where(card->unlockButton), lock) || Under(where(card->unlockButton), own))
+            problems.push_back(o.Path() + ": the unlock control is not in the locked group alone");
+        if (const SceneObject* u = where(card->unlockButton); u && u->ChildCount() != 5)
+            problems.push_back(o.Path() + ": the unlock control needs its five children");
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) CheckCardLayout(*o.Child(i), problems, cards);
+}
+
 TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
     test::TempFolder dir("zt-scene-check");
     ASSERT_FALSE(dir.Path().empty());
@@ -78,6 +106,7 @@ TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
     SceneObject* bench = engine.CreateRoot("SceneCheck");
     std::set<const Template*> spawned;
     size_t spawnedCount = 0;
+    int cards = 0;
     for (size_t next = 0; next < found.templates.size(); ++next) {
         const auto [where, tmpl] = found.templates[next];
         if (!spawned.insert(tmpl).second) continue;
@@ -90,9 +119,11 @@ TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
         }
         ++spawnedCount;
         Collect(*copy, found);
+        CheckCardLayout(*copy, found.problems, cards);
     }
     game->Step();
     EXPECT_GT(spawnedCount, 0u);
+    EXPECT_GT(cards, 0) << "no item card was spawned; its layout went unchecked";
     for (const std::string& p : found.problems) ADD_FAILURE() << p;
 }
 
