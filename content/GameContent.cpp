@@ -49,6 +49,7 @@ bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* 
     return load("running_machine.csv", LoadRunningMachine, out.runningMachine) &&
            load("backgrounds.csv", LoadBackgrounds, out.backgrounds) &&
            load("unlock_features.csv", LoadUnlockFeatures, out.unlockFeatures) &&
+           LoadCatalogueFolder(dataDir + "/catalogue", out.catalogues, error) &&
            out.layouts.Load(dataDir + "/layouts", error);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/Catalogue.hpp"
 #include "content/Layout.hpp"
 #include "core/RunningMachine.hpp"
 #include "retention/UnlockFeature.hpp"
@@ -13,6 +14,7 @@ struct GameContent {
     RunningMachine runningMachine;
     std::vector<std::string> backgrounds;  // room background names by index
     std::vector<UnlockFeature> unlockFeatures;  // feature-unlock flows by index
+    std::vector<Catalogue> catalogues;  // each cat's items and skin names, matched by CharName
     LayoutSet layouts;  // windows, panels and the hub, from the layouts folder
 };
 

@@ -1,5 +1,6 @@
 #include "content/MainScene.hpp"
 
+#include "collection/ChangeSkin.hpp"
 #include "content/BoostBar.hpp"
 #include "content/BurstIconView.hpp"
 #include "content/CatView.hpp"
@@ -26,7 +27,9 @@
 namespace zt {
 namespace {
 
-Character* AddCat(SceneObject* parent, const std::string& name, int index, RectF r) {
+// A cat with its own catalogue and skin names (an empty one when the content has none for
+// it); it wears what its saved choice says from the first frame on.
+Character* AddCat(SceneObject* parent, const std::string& name, int index, RectF r, const GameContent& content) {
     SceneObject* o = parent->AddChild(name, r);
     auto* skel = o->AddComponent<SkeletonAnimation>();
     CatView::AddDefaultSkins(skel->skeleton);
@@ -35,10 +38,23 @@ Character* AddCat(SceneObject* parent, const std::string& name, int index, RectF
     auto* anim = o->AddComponent<Animator>();
     for (const char* s : {"Idle1", "Walk", "Jump", "Run"}) anim->AddState(s);
     o->AddComponent<CatView>();
+    auto* look = o->AddComponent<ChangeSkin>();
+    look->skeletonGraphic = skel;
+    look->CharName = name;
     auto* c = o->AddComponent<Character>();
-    c->CharName = name;
     c->myAnimator = anim;
     c->skeletonGraphic = skel;
+    c->changeSkin = look;
+    for (const Catalogue& cat : content.catalogues) {
+        if (cat.CharName != name) continue;
+        look->skinSet = cat.skinSet;
+        look->hoodSet = cat.hoodSet;
+        look->shirtSet = cat.shirtSet;
+        look->maskSet = cat.maskSet;
+        c->myEquipment = cat.equipment;
+        look->UpdateCharacterSkin();
+    }
+    c->UpdateCurrentEquipment();
     return c;
 }
 
@@ -117,8 +133,8 @@ RunLoopScene BuildRunLoop(Engine& engine, const GameContent& content, bool withR
     SceneObject* treadmillObj = room->AddChild("Treadmill", {100, 790, 520, 220});
     auto* treadmill = treadmillObj->AddComponent<TreadmillView>();
     SceneObject* cats = room->AddChild("Characters", {0, 0, 720, 1280});
-    Character* blossom = withRunner ? AddCat(cats, "Blossom", 0, {235, 712, 250, 210}) : nullptr;
-    Character* harle = withRunner ? AddCat(cats, "Harle", 1, {235, 712, 250, 210}) : nullptr;
+    Character* blossom = withRunner ? AddCat(cats, "Blossom", 0, {235, 712, 250, 210}, content) : nullptr;
+    Character* harle = withRunner ? AddCat(cats, "Harle", 1, {235, 712, 250, 210}, content) : nullptr;
 
     // Interface: the canvas's widgets come from the hub layout; the art views are code.
     SceneObject* canvas = engine.CreateRoot("Canvas");

@@ -213,6 +213,8 @@ void PlayerController::UpdateCharacterChange() {
     animator = c->myAnimator;
     curentCharacter = c;
     c->gameObject().SetActive(true);
+    // Its worn items count from the next recompute on, before its own start has run.
+    c->UpdateCurrentEquipment();
 }
 
 }  // namespace zt

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "collection/CollectionKeys.hpp"
 #include "platform/prefs/SaveKey.hpp"
 
 namespace zt::keys {
@@ -26,20 +27,12 @@ inline const SaveKey<float> MaxSpeedBonus{"MaxSpeed Bonus", 0.0f};
 inline const SaveKey<float> CritRateBonus{"CritRate Bonus", 0.0f};
 inline const SaveKey<int> StatUpgradeCount{"StatUpgradeCount", 0};
 
-// Characters and equipment.
-inline const SaveKey<int> CurrentCharacter{"CurrentCharacter", 0};
+// Characters and equipment (the current cat, the items' and the worn slots' keys are in
+// collection/CollectionKeys.hpp).
 inline const SaveKey<int> BlossomCharacterUnlock{"Blossom Character Unlock", 0};
 inline const SaveKey<int> HarleCharacterUnlock{"Harle Character Unlock", 0};
 inline const SaveKey<int> SecondCharacterUnlock{"Second Character Unlock", 0};
 inline const SaveKey<int> CollectionUpgradeCount{"CollectionUpgradeCount", 0};
-inline SaveKey<int> ItemUnlocked(std::string_view nameId) { return {std::string(nameId) + "Unlocked", 0}; }
-inline SaveKey<int> ItemAdsUnlock(std::string_view nameId) { return {std::string(nameId) + "AdsUnlock", 0}; }
-inline SaveKey<int> ItemUpgradeLevel(std::string_view nameId) { return {std::string(nameId) + "UpgradeLevel", 0}; }
-// The worn item of a slot ("Skin", "Hood", "Shirt", "Mask"): a skin is always worn, the
-// other slots read -1, none.
-inline SaveKey<int> SlotSetCurrent(std::string_view slot, std::string_view catName) {
-    return {std::string(slot) + "-SetCurrent" + std::string(catName), slot == "Skin" ? 0 : -1};
-}
 
 // Backgrounds.
 inline const SaveKey<int> LastBackground{"LastBackground", 0};

@@ -85,9 +85,9 @@ TEST(TableReaderTest, AuthoringSlipsInTheGameTablesNameTheirCell) {
               "flow,upgrade,collect_shop,pve_sprint,pve_30s,pve_durable,pve_hurdle\n0,2,4,3,5,7,9\n");
     };
     fresh();
-    // The layouts are not tables; the game's own ones make the folder complete.
-    std::filesystem::copy(DefaultContentDir() + "/layouts", dir.Path() + "/layouts",
-                          std::filesystem::copy_options::recursive);
+    // The layouts and catalogues are not tables; the game's own ones make the folder complete.
+    for (const char* sub : {"/layouts", "/catalogue"})
+        std::filesystem::copy(DefaultContentDir() + sub, dir.Path() + sub, std::filesystem::copy_options::recursive);
     GameContent content;
     std::string error;
     ASSERT_TRUE(LoadGameContent(dir.Path(), content, &error)) << error;
