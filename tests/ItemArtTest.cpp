@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -92,6 +93,40 @@ TEST(ItemArtTest, EveryCataloguePictureAndTierBadgeDraws) {
     }
     for (int tier = 0; tier <= 4; ++tier) names.insert("icons/tier" + std::to_string(tier));
     for (const std::string& name : names) EXPECT_EQ(DrawProblem(kArt + "/" + name + ".svg"), "") << name;
+}
+
+// An attachment is drawn once for each piece of its slot in the skeleton, each from the piece's
+// folder; a slot no piece draws would make the item invisible.
+TEST(ItemArtTest, EveryAttachmentOfEverySkinDrawsInEachPieceOfItsSlot) {
+    const nlohmann::json skeleton = ReadJson(kArt + "/cat/skeleton.json");
+    ASSERT_TRUE(!skeleton.is_discarded() && skeleton.contains("pieces"));
+    std::map<std::string, std::vector<std::string>> folders;  // slot -> piece folders
+    for (const auto& piece : skeleton["pieces"]) {
+        const std::string slot = piece.value("slot", "");
+        folders[slot].push_back(piece.value("folder", slot));
+    }
+    const auto files = JsonFiles(kArt + "/cat/skins");
+    ASSERT_FALSE(files.empty());
+    size_t pieces = 0;
+    for (const fs::path& f : files) {
+        const nlohmann::json j = ReadJson(f);
+        ASSERT_TRUE(!j.is_discarded() && j.contains("skins") && j["skins"].is_object()) << f;
+        for (const auto& [skin, slots] : j["skins"].items()) {
+            for (const auto& [slot, attachment] : slots.items()) {
+                ASSERT_TRUE(attachment.is_string()) << f << ": " << skin << " " << slot;
+                const auto drawn = folders.find(slot);
+                EXPECT_NE(drawn, folders.end()) << f.filename() << ": " << skin << " puts a piece on slot \"" << slot
+                                                << "\", which the skeleton never draws";
+                if (drawn == folders.end()) continue;
+                for (const std::string& folder : drawn->second) {
+                    const std::string rel = "cat/" + folder + "/" + attachment.get<std::string>() + ".svg";
+                    EXPECT_EQ(DrawProblem(kArt + "/" + rel), "") << f.filename() << ": " << skin << " -> " << rel;
+                    ++pieces;
+                }
+            }
+        }
+    }
+    EXPECT_GT(pieces, 0u);
 }
 
 }  // namespace
