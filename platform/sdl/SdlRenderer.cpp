@@ -241,15 +241,23 @@ bool SdlRenderer::Draw(const DrawList& list) {
     }
     MatchLastFrame(cmds);
 
-    // The bottom holds while its commands still start the list.
+    // The bottom holds while its commands still start the list. Having none holds too, until
+    // an unchanged start long enough for one appears: a list that starts with a moving part
+    // (or a picture or two) keeps its still frame.
+    constexpr std::size_t kMinBottomRun = 4;
     std::size_t bottomEnd = bottom_.members.size();
-    bool bottomHolds = bottom_.texture && bottomEnd <= cmds.size();
+    bool bottomHolds = bottomEnd <= cmds.size();
     for (std::size_t i = 0; bottomHolds && i < bottomEnd; ++i) bottomHolds = hashes_[i] == bottom_.members[i];
+    if (!bottom_.texture) {
+        std::size_t run = 0;
+        while (run < kMinBottomRun && run < cmds.size() && stable_[run]) ++run;
+        bottomHolds = run < kMinBottomRun;
+        bottomEnd = 0;
+    }
     bool built = false;
     if (!bottomHolds) {
         DropPictures();
         // A short unchanged start is not worth a layer of its own.
-        constexpr std::size_t kMinBottomRun = 4;
         bottomEnd = 0;
         while (bottomEnd < cmds.size() && stable_[bottomEnd]) ++bottomEnd;
         if (bottomEnd >= kMinBottomRun && !builtLastFrame_ && DrawPicture(cmds, bottomEnd, nullptr, false, &bottom_)) {
