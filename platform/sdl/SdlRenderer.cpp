@@ -459,12 +459,12 @@ bool SdlRenderer::ScreenBox(const DrawCmd& cmd, SDL_Rect* box) {
         case DrawCmd::Kind::Art: {
             if (!UsableRect(cmd.rect)) return false;
             const RectF& r = cmd.rect;
-            if (cmd.angle == 0) {
+            if (cmd.angle == 0 || !Finite(cmd.angle)) {  // drawn unturned, as DrawArt does
                 fromCanvas(r.x, r.y, r.x + r.w, r.y + r.h);
                 break;
             }
             // A turned picture covers the bounds of its box's turned corners.
-            if (!Finite(cmd.angle) || !Finite(cmd.pivot.x) || !Finite(cmd.pivot.y)) return false;
+            if (!Finite(cmd.pivot.x) || !Finite(cmd.pivot.y)) return false;
             const float a = cmd.angle * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
             float l = std::numeric_limits<float>::max(), t = l;
             float rr = std::numeric_limits<float>::lowest(), b = rr;
