@@ -145,7 +145,7 @@ void CatView::Draw(DrawList& out, const RectF& rect, float alpha) {
     const SkeletonAnimation* anim = gameObject().GetComponent<SkeletonAnimation>();
     if (!anim) return;
     std::string why;
-    const CatArt& a = art ? *art : CatArt::Shared(&why);
+    const CatArt& a = CatArt::Shared(&why);
     if (!why.empty() && !reported_) {
         reported_ = true;
         LogError("the cat cannot be drawn: " + why);

@@ -13,7 +13,6 @@
 namespace zt {
 
 class Skeleton;
-struct CatArt;
 
 class CatView : public Component {
     ZT_COMPONENT(CatView)
@@ -26,9 +25,6 @@ public:
     static bool AddDefaultSkins(Skeleton& skeleton, std::string* error = nullptr);
     // Skin names that dress cat `catIndex` (0 Blossom, 1 Harle); other indexes get cat 0.
     static std::vector<std::string> DefaultSkinNames(int catIndex);
-
-    // The art the view draws; the shared one unless a test sets its own.
-    const CatArt* art = nullptr;
 
     void Draw(DrawList& out, const RectF& rect, float alpha) override;
 

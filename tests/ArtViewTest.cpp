@@ -87,32 +87,47 @@ DrawList DrawRoom(const std::string& sprite, RectF rect = {0, 0, 720, 1280}, flo
     return Render(e);
 }
 
+// Each room drawn with the window's code, on a clear colour no room uses.
+std::vector<Color> RoomPixels(const std::string& sprite) {
+    std::string err;
+    auto r = OffscreenRenderer::Create(&err);
+    EXPECT_TRUE(r) << err;
+    if (!r) return {};
+    r->Painter().SetClearColor(Color(255, 0, 255));
+    EXPECT_TRUE(r->Render(DrawRoom(sprite), &err)) << err;
+    std::vector<Color> px;
+    for (int y = 0; y < 1280; y += 4)
+        for (int x = 0; x < 720; x += 4) px.push_back(r->PixelAt(x, y));
+    return px;
+}
+
 TEST(RoomBackgroundViewTest, ThreeDistinctRoomsFillTheirRect) {
-    const std::vector<std::string> rooms = {"Background 1", "Background 2", "Background 3"};
-    std::vector<DrawList> lists;
-    for (const std::string& r : rooms) {
-        SCOPED_TRACE(r);
-        lists.push_back(DrawRoom(r));
-        const DrawList& dl = lists.back();
-        ASSERT_GT(dl.Commands().size(), 30u);
-        // The first shape starts the wall at the top-left corner and the room reaches every edge.
-        EXPECT_FLOAT_EQ(dl.Commands()[0].rect.x, 0);
-        EXPECT_FLOAT_EQ(dl.Commands()[0].rect.y, 0);
-        const RectF b = Bounds(dl);
-        EXPECT_LE(b.x, 0.01f);
-        EXPECT_LE(b.y, 0.01f);
-        EXPECT_GE(b.x + b.w, 719.99f);
-        EXPECT_GE(b.y + b.h, 1279.99f);
-    }
-    const Color c1 = lists[0].Commands()[0].color, c2 = lists[1].Commands()[0].color, c3 = lists[2].Commands()[0].color;
-    EXPECT_NE(c1, c2);
-    EXPECT_NE(c2, c3);
-    EXPECT_NE(c1, c3);
-    // The loft is the dark one.
     auto luma = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
-    EXPECT_LT(luma(c2), 100);
-    EXPECT_GT(luma(c1), 180);
-    EXPECT_GT(luma(c3), 180);
+    std::vector<std::vector<Color>> rooms;
+    std::vector<float> brightness;
+    for (const char* name : {"Background 1", "Background 2", "Background 3"}) {
+        SCOPED_TRACE(name);
+        rooms.push_back(RoomPixels(name));
+        ASSERT_FALSE(rooms.back().empty());
+        float sum = 0;
+        int uncovered = 0;
+        for (Color c : rooms.back()) {
+            sum += luma(c);
+            uncovered += c == Color(255, 0, 255) ? 1 : 0;
+        }
+        EXPECT_EQ(uncovered, 0) << "the room reaches every edge";
+        brightness.push_back(sum / static_cast<float>(rooms.back().size()));
+    }
+    for (size_t i = 0; i < rooms.size(); ++i)
+        for (size_t j = i + 1; j < rooms.size(); ++j) {
+            size_t differ = 0;
+            for (size_t k = 0; k < rooms[i].size(); ++k) differ += rooms[i][k] == rooms[j][k] ? 0u : 1u;
+            EXPECT_GT(differ, rooms[i].size() / 2) << "rooms " << i << " and " << j;
+        }
+    // The loft is the dark one.
+    EXPECT_LT(brightness[1], 100);
+    EXPECT_GT(brightness[0], 160);
+    EXPECT_GT(brightness[2], 160);
 }
 
 TEST(RoomBackgroundViewTest, UnknownOrMissingSpriteShowsTheLivingRoom) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -199,7 +200,9 @@ TEST_F(LayerCacheTest, TheRunningRoomLooksTheSameThroughTheLayers) {
             const auto& st = cached_->Painter().LastFrame();
             copied += st.layersCopied;
             if (st.layersBuilt > 0) continue;  // drawing a new layer draws its commands too
-            EXPECT_LT(st.commandsDrawn, static_cast<int>(l.Commands().size()) / 2)
+            // The room is a few pictures now, so the share of the screen redrawn says it, not
+            // the share of commands.
+            EXPECT_LT(st.dirtyPixels, std::int64_t{size} * (size * 16 / 9) / 2)
                 << "frame " << frame << ": most of the room should come from layers";
         }
         EXPECT_EQ(worst, 0);

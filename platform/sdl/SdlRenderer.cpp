@@ -241,15 +241,23 @@ bool SdlRenderer::Draw(const DrawList& list) {
     }
     MatchLastFrame(cmds);
 
-    // The bottom holds while its commands still start the list.
+    // The bottom holds while its commands still start the list. Having none holds too, until
+    // an unchanged start long enough for one appears: a list that starts with a moving part
+    // (or a picture or two) keeps its still frame.
+    constexpr std::size_t kMinBottomRun = 4;
     std::size_t bottomEnd = bottom_.members.size();
-    bool bottomHolds = bottom_.texture && bottomEnd <= cmds.size();
+    bool bottomHolds = bottomEnd <= cmds.size();
     for (std::size_t i = 0; bottomHolds && i < bottomEnd; ++i) bottomHolds = hashes_[i] == bottom_.members[i];
+    if (!bottom_.texture) {
+        std::size_t run = 0;
+        while (run < kMinBottomRun && run < cmds.size() && stable_[run]) ++run;
+        bottomHolds = run < kMinBottomRun;
+        bottomEnd = 0;
+    }
     bool built = false;
     if (!bottomHolds) {
         DropPictures();
         // A short unchanged start is not worth a layer of its own.
-        constexpr std::size_t kMinBottomRun = 4;
         bottomEnd = 0;
         while (bottomEnd < cmds.size() && stable_[bottomEnd]) ++bottomEnd;
         if (bottomEnd >= kMinBottomRun && !builtLastFrame_ && DrawPicture(cmds, bottomEnd, nullptr, false, &bottom_)) {
@@ -451,12 +459,12 @@ bool SdlRenderer::ScreenBox(const DrawCmd& cmd, SDL_Rect* box) {
         case DrawCmd::Kind::Art: {
             if (!UsableRect(cmd.rect)) return false;
             const RectF& r = cmd.rect;
-            if (cmd.angle == 0) {
+            if (cmd.angle == 0 || !Finite(cmd.angle)) {  // drawn unturned, as DrawArt does
                 fromCanvas(r.x, r.y, r.x + r.w, r.y + r.h);
                 break;
             }
             // A turned picture covers the bounds of its box's turned corners.
-            if (!Finite(cmd.angle) || !Finite(cmd.pivot.x) || !Finite(cmd.pivot.y)) return false;
+            if (!Finite(cmd.pivot.x) || !Finite(cmd.pivot.y)) return false;
             const float a = cmd.angle * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
             float l = std::numeric_limits<float>::max(), t = l;
             float rr = std::numeric_limits<float>::lowest(), b = rr;
