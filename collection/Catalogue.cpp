@@ -78,9 +78,13 @@ public:
     }
     void Float(const char* key, float& out) {
         if (const Json* v = Need(key)) {
-            const double d = v->is_number() ? v->get<double>() : std::nan("");
+            if (!v->is_number()) {
+                Fail(key, "is not a number");
+                return;
+            }
+            const double d = v->get<double>();
             if (std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max()) out = static_cast<float>(d);
-            else Fail(key, "is not a finite number");
+            else Fail(key, "is out of range");
         }
     }
     template <typename E>

@@ -1,5 +1,6 @@
 #include "app/lib/HeadlessDriver.hpp"
 
+#include "app/lib/EquipmentCommands.hpp"
 #include "app/lib/RemoteAndWindowCommands.hpp"
 #include "app/lib/SaveCommands.hpp"
 
@@ -101,6 +102,7 @@ void CollectButtons(SceneObject& o, std::vector<Button*>& out) {
 
 HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeOptions_(std::move(makeOptions)) {
     AddRemoteAndWindowCommands(*this);
+    AddEquipmentCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
@@ -248,7 +250,7 @@ int HeadlessDriver::Run(std::istream& in, std::ostream& out) {
         // and escape each line themselves; every other answer is escaped here.
         std::vector<std::string> a;
         const bool block = Tokenize(line, a, nullptr) && !a.empty() &&
-                           (a[0] == "tree" || a[0] == "events" || a[0] == "opened");
+                           (a[0] == "tree" || a[0] == "events" || a[0] == "opened" || blockCommands_.count(a[0]));
         const std::string answer = Execute(line);
         out << (block ? answer : Escape(answer)) << '\n' << std::flush;
     }
@@ -503,6 +505,8 @@ std::string HeadlessDriver::Field(const std::vector<std::string>& a) {
     }
     return Err(typeName + " has no field " + name);
 }
+
+std::string HeadlessDriver::Quote(const std::string& text) { return zt::Quote(text); }
 
 std::string HeadlessDriver::Tree(const std::vector<std::string>& a) {
     if (a.size() > 2) return Err("usage: tree [TARGET]");

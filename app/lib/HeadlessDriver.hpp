@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ public:
     using Command = std::function<std::string(HeadlessDriver&, const std::vector<std::string>&)>;
     // Later features add their own commands here.
     void AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+    // A command whose answer is several lines, each escaped by the command, ending in "end".
+    void AddBlockCommand(const std::string& name, Command command) {
+        blockCommands_.insert(name);
+        AddCommand(name, std::move(command));
+    }
+    // A text in double quotes, escaped as an answer line needs.
+    static std::string Quote(const std::string& text);
 
     // A TARGET: an object path from a scene root, or Type.field, Type.field[i], then /index/...
     SceneObject* Resolve(const std::string& target, std::string* error) const;
@@ -69,6 +77,7 @@ private:
     std::function<GameOptions()> makeOptions_;
     std::unique_ptr<Game> game_;
     std::map<std::string, Command> commands_;
+    std::set<std::string> blockCommands_;
     bool finished_ = false;
     bool failed_ = false;
 };

@@ -74,6 +74,13 @@ const std::string& TableRow::Text(std::string_view column) const {
     return c && *c < cells_.size() ? cells_[*c] : kEmpty;
 }
 
+const std::string& TableRow::Cell(size_t index) const { return index < cells_.size() ? cells_[index] : kEmpty; }
+
+std::string TableRow::WhereCell(size_t index) const {
+    const size_t at = index < starts_.size() ? starts_[index] : 1;
+    return table_ ? table_->At(line_, at) : std::to_string(line_) + ":" + std::to_string(at);
+}
+
 std::string_view TrimView(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);

@@ -44,29 +44,18 @@ public:
     // false with *error naming the cell.
     template <typename T>
     bool Number(std::string_view column, T& out, std::string* error) const {
-        static_assert(std::is_arithmetic_v<T>);
-        const std::string cell = Trimmed(column);
-        T value{};
-        const auto r = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-        if (cell.empty() || r.ec != std::errc{} || r.ptr != cell.data() + cell.size()) {
-            if (error) {
-                const char* what = !Has(column)                          ? "is missing"
-                                   : r.ec == std::errc::result_out_of_range ? "is out of range"
-                                   : std::is_integral_v<T>                 ? "is not a whole number"
-                                                                           : "is not a number";
-                *error = ErrorAt(column, "\"" + std::string(column) + "\" " + what);
-            }
-            return false;
-        }
-        if constexpr (std::is_floating_point_v<T>) {
-            // "nan" and "inf" parse as numbers, but no authored quantity is one.
-            if (!std::isfinite(value)) {
-                if (error) *error = ErrorAt(column, "\"" + std::string(column) + "\" is not a finite number");
-                return false;
-            }
-        }
-        out = value;
-        return true;
+        return ParseCell(Trimmed(column), Has(column), column, Where(column), out, error);
+    }
+
+    // Cells by position, for a table whose columns are fixed by their order.
+    size_t Size() const { return cells_.size(); }
+    const std::string& Cell(size_t index) const;
+    // "file:line:column" of the cell at `index`.
+    std::string WhereCell(size_t index) const;
+    // Number for the cell at `index`; `label` names it in the error.
+    template <typename T>
+    bool NumberAt(size_t index, std::string_view label, T& out, std::string* error) const {
+        return ParseCell(std::string(TrimView(Cell(index))), index < cells_.size(), label, WhereCell(index), out, error);
     }
 
     // A Number that may not be below zero (rewards, distances).
@@ -83,6 +72,33 @@ public:
     }
 
 private:
+    template <typename T>
+    static bool ParseCell(const std::string& cell, bool present, std::string_view label, const std::string& where,
+                          T& out, std::string* error) {
+        static_assert(std::is_arithmetic_v<T>);
+        T value{};
+        const auto r = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+        if (cell.empty() || r.ec != std::errc{} || r.ptr != cell.data() + cell.size()) {
+            if (error) {
+                const char* what = !present                               ? "is missing"
+                                   : r.ec == std::errc::result_out_of_range ? "is out of range"
+                                   : std::is_integral_v<T>                 ? "is not a whole number"
+                                                                           : "is not a number";
+                *error = where + ": \"" + std::string(label) + "\" " + what;
+            }
+            return false;
+        }
+        if constexpr (std::is_floating_point_v<T>) {
+            // "nan" and "inf" parse as numbers, but no authored quantity is one.
+            if (!std::isfinite(value)) {
+                if (error) *error = where + ": \"" + std::string(label) + "\" is not a finite number";
+                return false;
+            }
+        }
+        out = value;
+        return true;
+    }
+
     friend class TableReader;
     const TableReader* table_ = nullptr;
     int line_ = 0;
@@ -103,6 +119,9 @@ public:
     TableReader& operator=(const TableReader&) = delete;
 
     const std::string& Source() const { return source_; }
+    // How many columns the header names, and its line.
+    size_t HeaderSize() const { return header_.size(); }
+    int HeaderLine() const { return headerLine_; }
     // Why the header could not be read (none, or malformed); empty when it was.
     const std::string& Error() const { return error_; }
 
