@@ -19,7 +19,10 @@ public:
     std::string nameMask;
     SkeletonSkin characterSkin{"character-base", {}};
 
+    // Dressed each time it is shown, and at its start for one made shown before its names
+    // were set.
     void OnEnable() override { UpdateCombinedSkin(); }
+    void Start() override { UpdateCombinedSkin(); }
     void UpdateCombinedSkin();
 
     template <typename B>
