@@ -1,6 +1,7 @@
 #pragma once
-// The runner: a cartoon cat in side view facing right, composed from whatever the skeleton
-// shows in each slot (body, head, ears, tail, legs, hood, shirt, mask), so worn equipment
+// The runner: a cartoon cat in side view facing right, made of art pieces placed on the
+// skeleton's bones (content/art/cat/skeleton.json), each showing whatever the skeleton
+// wears in its slot (body, head, ears, tail, legs, hood, shirt, mask), so worn equipment
 // changes the drawing by skin composition alone. The leg cycle follows the skeleton's
 // track time; the Animator (if any) blends idle into run, adds the super-run aura and the
 // jump.
@@ -20,15 +21,15 @@ public:
     static constexpr float kStridesPerSecond = 2;  // at time scale 1
     static constexpr float kJumpSeconds = 0.4f;
 
-    // The base cat skins and a few one-slot equipment skins.
-    static void AddDefaultSkins(Skeleton& skeleton);
+    // Every skin of content/art/cat/skins; false (and the reason) when those files are broken.
+    static bool AddDefaultSkins(Skeleton& skeleton, std::string* error = nullptr);
     // Skin names that dress cat `catIndex` (0 Blossom, 1 Harle); other indexes get cat 0.
     static std::vector<std::string> DefaultSkinNames(int catIndex);
-    // The main colour an attachment is drawn in, from its name's suffix after the last '-'.
-    static Color AttachmentColor(const std::string& attachment);
-    static Color NeutralColor();
 
     void Draw(DrawList& out, const RectF& rect, float alpha) override;
+
+private:
+    bool reported_ = false;
 };
 
 }  // namespace zt

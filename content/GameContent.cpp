@@ -1,5 +1,6 @@
 #include "content/GameContent.hpp"
 
+#include "content/CatArt.hpp"
 #include "platform/tables/TableReader.hpp"
 
 #include <cstdlib>
@@ -30,6 +31,16 @@ bool LoadBackgrounds(const TableReader& table, std::vector<std::string>& out, st
     return true;
 }
 
+// The cat's skeleton and skins are art files; a broken one stops the start with its name
+// rather than leaving an undressed cat.
+bool CatArtLoads(std::string* error) {
+    std::string why;
+    CatArt::Shared(&why);
+    if (why.empty()) return true;
+    if (error) *error = why;
+    return false;
+}
+
 }  // namespace
 
 std::string DefaultContentDir() {
@@ -50,7 +61,7 @@ bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* 
            load("backgrounds.csv", LoadBackgrounds, out.backgrounds) &&
            load("unlock_features.csv", LoadUnlockFeatures, out.unlockFeatures) &&
            LoadCatalogueFolder(dataDir + "/catalogue", out.catalogues, error) &&
-           out.layouts.Load(dataDir + "/layouts", error);
+           out.layouts.Load(dataDir + "/layouts", error) && CatArtLoads(error);
 }
 
 }  // namespace zt

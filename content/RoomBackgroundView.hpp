@@ -1,7 +1,7 @@
 #pragma once
-// The room behind the treadmill, drawn from primitives. Which room is chosen by the sprite
-// name of the Image on the same object ("Background 1".."Background 3"), so the game's
-// background switch only has to change that sprite.
+// The room behind the treadmill, one picture per room (content/art/room/). Which room is
+// chosen by the sprite name of the Image on the same object ("Background 1".."Background 3"),
+// so the game's background switch only has to change that sprite.
 #include <string>
 
 #include "platform/engine/Component.hpp"
@@ -14,6 +14,8 @@ public:
     enum class Room { Living, NightLoft, Veranda };
     // Unknown or empty names fall back to the living room.
     static Room RoomFor(const std::string& sprite);
+    // The room's picture, an art name ("room/living").
+    static const char* ArtFor(Room room);
 
     void Draw(DrawList& out, const RectF& rect, float alpha) override;
 };

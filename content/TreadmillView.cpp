@@ -16,18 +16,7 @@ constexpr float kBeltLeft = 30, kBeltRight = 450, kBeltTop = 126, kBeltH = 26;
 // slat spacing, so wrapping the offset never makes the hubs jump.
 constexpr float kRollerR = TreadmillView::kSlatSpacing * 3 / kTau;
 
-const Color kFrame(92, 102, 124), kFrameDark(62, 70, 88), kBelt(44, 46, 56), kSlat(84, 88, 102);
-const Color kAccent(240, 128, 100), kSteel(196, 202, 214), kRubber(46, 48, 58);
-
-void Roller(VectorPen& pen, float cx, float cy, float angle) {
-    pen.Circle(cx, cy, kRollerR, kSteel);
-    pen.Circle(cx, cy, kRollerR - 4, Color(150, 156, 170));
-    for (int i = 0; i < 3; ++i) {
-        const float a = angle + kTau * static_cast<float>(i) / 3;
-        pen.Line({cx, cy}, {cx + std::cos(a) * (kRollerR - 5), cy + std::sin(a) * (kRollerR - 5)}, 3, kFrameDark);
-    }
-    pen.Circle(cx, cy, 3.5f, kFrameDark);
-}
+const Color kSlat(84, 88, 102);
 
 }  // namespace
 
@@ -47,48 +36,28 @@ void TreadmillView::Update() {
 void TreadmillView::Draw(DrawList& out, const RectF& rect, float alpha) {
     VectorPen pen(out, rect, kDesignW, kDesignH, alpha, VectorPen::Fit::Stretch);
     if (!pen.Visible()) return;
+    // The machine is two pictures with the moving belt between them: the frame and belt loop
+    // behind, the skirt, console and rail in front.
+    const Color tint = pen.Fade(Color());
+    out.Art(rect, "treadmill/back", tint);
 
-    pen.Ellipse(250, 208, 250, 10, Color(40, 30, 30, 50));
-    // Feet.
-    pen.Rect(22, 176, 44, 32, kFrameDark, 8);
-    pen.Rect(414, 176, 56, 32, kFrameDark, 8);
-    pen.Rect(16, 200, 56, 8, kRubber, 4);
-    pen.Rect(408, 200, 68, 8, kRubber, 4);
-
-    // Console post behind the deck, leaning forward to the console.
-    pen.Polygon({{420, 160}, {446, 160}, {488, 44}, {466, 38}}, kFrame);
-    pen.Line({438, 156}, {480, 44}, 3, Color(98, 106, 124));
-
-    // Belt loop and its slats on the top run, moving left.
-    const float beltMid = kBeltTop + kBeltH * 0.5f;
-    pen.Rect(kBeltLeft - kRollerR, kBeltTop, kBeltRight - kBeltLeft + 2 * kRollerR, kBeltH, kBelt, kBeltH * 0.5f);
+    // Slats on the top run, moving left.
     const float slatW = 12, slatL = kBeltLeft + 4, slatR = kBeltRight - 4;
     for (float x = slatL - offset_; x < slatR; x += kSlatSpacing) {
         const float x0 = std::max(x, slatL), x1 = std::min(x + slatW, slatR);
         if (x1 > x0) pen.Rect(x0, kBeltTop + 2, x1 - x0, 8, kSlat, 2);
     }
-    const float angle = -offset_ / kRollerR;
-    Roller(pen, kBeltLeft, beltMid, angle);
-    Roller(pen, kBeltRight, beltMid, angle);
-
-    // Side skirt over the lower run, with an accent stripe.
-    pen.Rect(kBeltLeft + 10, kBeltTop + 14, kBeltRight - kBeltLeft - 20, 40, kFrame, 12);
-    pen.Rect(kBeltLeft + 22, kBeltTop + 15, kBeltRight - kBeltLeft - 44, 3, Color(150, 160, 182), 1.5f);
-    pen.Rect(kBeltLeft + 26, kBeltTop + 28, kBeltRight - kBeltLeft - 52, 8, kAccent, 4);
-    pen.Rect(kBeltLeft + 26, kBeltTop + 44, kBeltRight - kBeltLeft - 52, 3, kFrameDark, 1.5f);
-
-    // Console with a small display showing a pulse line.
-    pen.Rect(436, 10, 80, 46, kFrameDark, 12);
-    pen.Rect(440, 12, 72, 40, Color(94, 102, 122), 10);
-    pen.Rect(450, 19, 52, 22, Color(136, 226, 206), 5);
-    const Vec2 pulse[] = {{454, 31}, {464, 31}, {468, 24}, {473, 37}, {478, 28}, {482, 31}, {498, 31}};
-    for (int i = 0; i + 1 < 7; ++i) pen.Line(pulse[i], pulse[i + 1], 2, Color(40, 110, 100));
-    pen.Circle(460, 47, 3, kAccent);
-    pen.Circle(472, 47, 3, Color(130, 210, 130));
-
-    // Handrail reaching back from the console, with a grip.
-    pen.Capsule({452, 50}, {384, 58}, 9, kSteel);
-    pen.Capsule({388, 58}, {414, 55}, 12, kRubber);
+    // The rollers turn with the belt: a third of a turn per slat.
+    const float degrees = -offset_ / kRollerR * 360 / kTau;
+    const float beltMid = kBeltTop + kBeltH * 0.5f;
+    for (const float cx : {kBeltLeft, kBeltRight}) {
+        const Vec2 corner = pen.P(cx - kRollerR, beltMid - kRollerR);
+        const Vec2 far = pen.P(cx + kRollerR, beltMid + kRollerR);
+        const RectF box{corner.x, corner.y, far.x - corner.x, far.y - corner.y};
+        if (degrees == 0) out.Art(box, "treadmill/roller", tint);
+        else out.Art(box, "treadmill/roller", tint, degrees, pen.P(cx, beltMid));
+    }
+    out.Art(rect, "treadmill/front", tint);
 }
 
 }  // namespace zt

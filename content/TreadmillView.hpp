@@ -1,6 +1,7 @@
 #pragma once
-// The running machine seen from the side, console at the front (right). The belt's slats
-// scroll left at the speed the game sets every frame, so the runner seems to move.
+// The running machine seen from the side, console at the front (right), as pictures under
+// content/art/treadmill/. The belt's slats scroll left and its rollers turn at the speed the
+// game sets every frame, so the runner seems to move.
 #include "platform/engine/Component.hpp"
 
 namespace zt {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/BurstIconView.hpp"
+#include "content/CatArt.hpp"
 #include "content/CatView.hpp"
 #include "content/RoomBackgroundView.hpp"
 #include "content/TapHintView.hpp"
@@ -14,6 +15,7 @@
 #include "platform/engine/CanvasGroup.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Image.hpp"
+#include "platform/sdl/OffscreenRenderer.hpp"
 #include "platform/skeleton/SkeletonAnimation.hpp"
 
 namespace zt {
@@ -28,7 +30,15 @@ DrawList Render(Engine& e) {
 bool SameCmd(const DrawCmd& a, const DrawCmd& b) {
     return a.kind == b.kind && a.color == b.color && a.rect.x == b.rect.x && a.rect.y == b.rect.y &&
            a.rect.w == b.rect.w && a.rect.h == b.rect.h && a.points == b.points && a.width == b.width &&
-           a.radius == b.radius;
+           a.radius == b.radius && a.text == b.text && a.angle == b.angle && a.pivot == b.pivot;
+}
+
+// Where an art piece's far end (the middle of its box's bottom edge) is drawn, turned.
+Vec2 FarEnd(const DrawCmd& d) {
+    const Vec2 end{d.rect.x + d.rect.w * 0.5f, d.rect.y + d.rect.h};
+    const float a = d.angle * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+    const Vec2 v = end - d.pivot;
+    return d.angle == 0 ? end : Vec2{d.pivot.x + v.x * c - v.y * s, d.pivot.y + v.x * s + v.y * c};
 }
 
 bool SameList(const DrawList& a, const DrawList& b) {
@@ -36,10 +46,6 @@ bool SameList(const DrawList& a, const DrawList& b) {
     for (size_t i = 0; i < a.Commands().size(); ++i)
         if (!SameCmd(a.Commands()[i], b.Commands()[i])) return false;
     return true;
-}
-
-bool HasColor(const DrawList& dl, Color c) {
-    return std::any_of(dl.Commands().begin(), dl.Commands().end(), [&](const DrawCmd& d) { return d.color == c; });
 }
 
 // Bounding box of everything drawn (line widths and corner radii ignored).
@@ -81,32 +87,47 @@ DrawList DrawRoom(const std::string& sprite, RectF rect = {0, 0, 720, 1280}, flo
     return Render(e);
 }
 
+// Each room drawn with the window's code, on a clear colour no room uses.
+std::vector<Color> RoomPixels(const std::string& sprite) {
+    std::string err;
+    auto r = OffscreenRenderer::Create(&err);
+    EXPECT_TRUE(r) << err;
+    if (!r) return {};
+    r->Painter().SetClearColor(Color(255, 0, 255));
+    EXPECT_TRUE(r->Render(DrawRoom(sprite), &err)) << err;
+    std::vector<Color> px;
+    for (int y = 0; y < 1280; y += 4)
+        for (int x = 0; x < 720; x += 4) px.push_back(r->PixelAt(x, y));
+    return px;
+}
+
 TEST(RoomBackgroundViewTest, ThreeDistinctRoomsFillTheirRect) {
-    const std::vector<std::string> rooms = {"Background 1", "Background 2", "Background 3"};
-    std::vector<DrawList> lists;
-    for (const std::string& r : rooms) {
-        SCOPED_TRACE(r);
-        lists.push_back(DrawRoom(r));
-        const DrawList& dl = lists.back();
-        ASSERT_GT(dl.Commands().size(), 30u);
-        // The first shape starts the wall at the top-left corner and the room reaches every edge.
-        EXPECT_FLOAT_EQ(dl.Commands()[0].rect.x, 0);
-        EXPECT_FLOAT_EQ(dl.Commands()[0].rect.y, 0);
-        const RectF b = Bounds(dl);
-        EXPECT_LE(b.x, 0.01f);
-        EXPECT_LE(b.y, 0.01f);
-        EXPECT_GE(b.x + b.w, 719.99f);
-        EXPECT_GE(b.y + b.h, 1279.99f);
-    }
-    const Color c1 = lists[0].Commands()[0].color, c2 = lists[1].Commands()[0].color, c3 = lists[2].Commands()[0].color;
-    EXPECT_NE(c1, c2);
-    EXPECT_NE(c2, c3);
-    EXPECT_NE(c1, c3);
-    // The loft is the dark one.
     auto luma = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
-    EXPECT_LT(luma(c2), 100);
-    EXPECT_GT(luma(c1), 180);
-    EXPECT_GT(luma(c3), 180);
+    std::vector<std::vector<Color>> rooms;
+    std::vector<float> brightness;
+    for (const char* name : {"Background 1", "Background 2", "Background 3"}) {
+        SCOPED_TRACE(name);
+        rooms.push_back(RoomPixels(name));
+        ASSERT_FALSE(rooms.back().empty());
+        float sum = 0;
+        int uncovered = 0;
+        for (Color c : rooms.back()) {
+            sum += luma(c);
+            uncovered += c == Color(255, 0, 255) ? 1 : 0;
+        }
+        EXPECT_EQ(uncovered, 0) << "the room reaches every edge";
+        brightness.push_back(sum / static_cast<float>(rooms.back().size()));
+    }
+    for (size_t i = 0; i < rooms.size(); ++i)
+        for (size_t j = i + 1; j < rooms.size(); ++j) {
+            size_t differ = 0;
+            for (size_t k = 0; k < rooms[i].size(); ++k) differ += rooms[i][k] == rooms[j][k] ? 0u : 1u;
+            EXPECT_GT(differ, rooms[i].size() / 2) << "rooms " << i << " and " << j;
+        }
+    // The loft is the dark one.
+    EXPECT_LT(brightness[1], 100);
+    EXPECT_GT(brightness[0], 160);
+    EXPECT_GT(brightness[2], 160);
 }
 
 TEST(RoomBackgroundViewTest, UnknownOrMissingSpriteShowsTheLivingRoom) {
@@ -284,66 +305,103 @@ TEST(CatViewTest, DefaultSkinsDressEachCat) {
     EXPECT_EQ(sk.AttachmentAt("body"), "body-grey");
 }
 
-TEST(CatViewTest, WornPiecesShowInTheirColourOnlyWhenWorn) {
-    struct Case {
-        const char* skin;
-        const char* attachment;
-    };
-    const Case pieces[] = {{"hood/red", "hood-red"},           {"hood/blue", "hood-blue"},
-                           {"shirt/stripes", "shirt-stripes"}, {"shirt/green", "shirt-green"},
-                           {"mask/hero", "mask-hero"},         {"mask/glasses", "mask-glasses"}};
+// The cat drawn with the window's code; the scene's rect (0, 0, 240, 200) is its design space.
+struct CatPicture {
+    std::vector<Color> px;
+    bool drawn = false;
+    std::string error;
+    Color At(int x, int y) const { return px[static_cast<size_t>(y) * 240 + static_cast<size_t>(x)]; }
+};
+
+CatPicture Picture(CatScene& s) {
+    CatPicture pic;
+    std::string err;
+    auto r = OffscreenRenderer::Create(&err);
+    EXPECT_TRUE(r) << err;
+    if (!r) return pic;
+    r->Painter().SetClearColor(Color(0, 0, 0));
+    pic.drawn = r->Render(s.At(1 / 60.f), &err);
+    pic.error = r->Painter().LastError();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 240; ++x) pic.px.push_back(r->PixelAt(x, y));
+    return pic;
+}
+
+// Pixels that differ inside and outside an area.
+struct Change {
+    int inside = 0, outside = 0;
+};
+
+Change Compare(const CatPicture& a, const CatPicture& b, RectF area) {
+    Change c;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 240; ++x) {
+            if (a.At(x, y) == b.At(x, y)) continue;
+            if (area.Contains({static_cast<float>(x), static_cast<float>(y)})) ++c.inside;
+            else ++c.outside;
+        }
+    return c;
+}
+
+// Where a slot's pieces go in the authored pose, a little generous for the idle bob.
+RectF SlotArea(const std::string& slot) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const CatPiece& p : CatArt::Shared().pieces) {
+        if (p.slot != slot) continue;
+        x0 = std::min(x0, p.box.x);
+        y0 = std::min(y0, p.box.y);
+        x1 = std::max(x1, p.box.x + p.box.w);
+        y1 = std::max(y1, p.box.y + p.box.h);
+    }
+    return {x0 - 2, y0 - 2, x1 - x0 + 4, y1 - y0 + 4};
+}
+
+TEST(CatViewTest, AWornPieceChangesThePictureInItsOwnPlaceOnly) {
+    const char* pieces[] = {"hood/red", "hood/blue", "shirt/stripes", "shirt/green", "mask/hero", "mask/glasses"};
     for (int cat = 0; cat < 2; ++cat) {
         CatScene bare(CatView::DefaultSkinNames(cat));
-        const DrawList plain = bare.At(1 / 60.f);
-        for (const Case& p : pieces) {
-            SCOPED_TRACE(std::string(p.skin) + " on cat " + std::to_string(cat));
+        const CatPicture plain = Picture(bare);
+        ASSERT_TRUE(plain.drawn) << plain.error;
+        for (const char* skin : pieces) {
+            SCOPED_TRACE(std::string(skin) + " on cat " + std::to_string(cat));
             std::vector<std::string> skins = CatView::DefaultSkinNames(cat);
-            skins.push_back(p.skin);
+            skins.push_back(skin);
             CatScene worn(skins);
-            const Color c = CatView::AttachmentColor(p.attachment);
-            EXPECT_TRUE(HasColor(worn.At(1 / 60.f), c));
-            EXPECT_FALSE(HasColor(plain, c));
+            const CatPicture dressed = Picture(worn);
+            ASSERT_TRUE(dressed.drawn) << dressed.error;
+            const std::string slot = std::string(skin).substr(0, std::string(skin).find('/'));
+            const Change c = Compare(plain, dressed, SlotArea(slot));
+            EXPECT_GT(c.inside, 300);
+            EXPECT_EQ(c.outside, 0);
         }
     }
-    // A later skin in the same slot replaces the earlier piece.
-    CatScene swapped({"skin/blossom", "hood/red", "hood/blue"});
-    const DrawList dl = swapped.At(1 / 60.f);
-    EXPECT_TRUE(HasColor(dl, CatView::AttachmentColor("hood-blue")));
-    EXPECT_FALSE(HasColor(dl, CatView::AttachmentColor("hood-red")));
 }
 
-TEST(CatViewTest, ColoursComeFromTheNameSuffix) {
-    EXPECT_EQ(CatView::AttachmentColor("hood-red"), CatView::AttachmentColor("shirt-red"));
-    EXPECT_NE(CatView::AttachmentColor("body-orange"), CatView::AttachmentColor("body-grey"));
-    for (const char* odd : {"body-plaid", "body", "", "body-", "red"})
-        EXPECT_EQ(CatView::AttachmentColor(odd), CatView::NeutralColor()) << odd;
-
-    CatScene s({});
-    s.Wear({{"body", "body-plaid"}});
-    const DrawList dl = s.At(1 / 60.f);
-    EXPECT_TRUE(HasColor(dl, CatView::NeutralColor()));
+TEST(CatViewTest, ALaterSkinWinsItsSlot) {
+    CatScene both({"skin/blossom", "hood/red", "hood/blue"}), blue({"skin/blossom", "hood/blue"});
+    CatScene red({"skin/blossom", "hood/red"});
+    const CatPicture a = Picture(both), b = Picture(blue), c = Picture(red);
+    ASSERT_TRUE(a.drawn && b.drawn && c.drawn) << a.error;
+    EXPECT_EQ(Compare(a, b, {}).outside, 0);
+    EXPECT_GT(Compare(a, c, {}).outside, 300);
 }
 
-TEST(CatViewTest, EmptySlotsDrawNothing) {
-    CatScene none({});
-    EXPECT_TRUE(none.At(1 / 60.f).Commands().empty());
-    CatScene blank({});
-    blank.Wear({{"body", ""}, {"head", ""}});
-    EXPECT_TRUE(blank.At(1 / 60.f).Commands().empty());
-    Engine e;
-    e.CreateRoot("NoSkeleton", {0, 0, 240, 200})->AddComponent<CatView>();
-    e.Step(1 / 60.f);
-    EXPECT_TRUE(Render(e).Commands().empty());
-    // Only a tail: far fewer shapes than the whole cat, and none in the body's colour.
-    CatScene tail({});
-    tail.Wear({{"tail", "tail-orange"}});
-    CatScene whole({"skin/blossom"});
-    const DrawList t = tail.At(1 / 60.f), w = whole.At(1 / 60.f);
-    EXPECT_FALSE(t.Commands().empty());
-    EXPECT_LT(t.Commands().size() * 3, w.Commands().size());
+TEST(CatViewTest, APieceWithoutItsPictureDrawsNothing) {
+    std::vector<SkinAttachment> parts = {
+        {"head", "head-orange"}, {"ears", "ears-orange"}, {"tail", "tail-orange"}, {"legs", "legs-orange"}};
+    CatScene without({});
+    without.Wear(parts);
+    parts.push_back({"body", "body-plaid"});  // no such file
+    CatScene missing({});
+    missing.Wear(parts);
+    const CatPicture a = Picture(without), b = Picture(missing);
+    ASSERT_TRUE(a.drawn) << a.error;
+    EXPECT_FALSE(b.drawn);
+    EXPECT_NE(b.error.find("cat/body/body-plaid.svg"), std::string::npos) << b.error;
+    EXPECT_EQ(Compare(a, b, {}).outside, 0);
 }
 
-// Largest distance any leg polygon point moved between two frames.
+// Largest distance any leg piece's far end moved between two frames.
 float LegTravel(float blend) {
     CatScene s({});
     s.Wear({{"legs", "legs-orange"}});
@@ -351,19 +409,16 @@ float LegTravel(float blend) {
     const DrawList a = s.At(1 / 60.f);
     const DrawList b = s.At(0.125f);  // a quarter stride later
     float most = 0;
-    int polys = 0;
+    int pieces = 0;
     EXPECT_EQ(a.Commands().size(), b.Commands().size());
     for (size_t i = 0; i < std::min(a.Commands().size(), b.Commands().size()); ++i) {
         const DrawCmd &pa = a.Commands()[i], &pb = b.Commands()[i];
-        if (pa.kind != DrawCmd::Kind::Polygon) continue;
-        ++polys;
-        EXPECT_EQ(pa.points.size(), pb.points.size());
-        for (size_t k = 0; k < std::min(pa.points.size(), pb.points.size()); ++k) {
-            const Vec2 d = pa.points[k] - pb.points[k];
-            most = std::max(most, std::sqrt(d.x * d.x + d.y * d.y));
-        }
+        if (pa.kind != DrawCmd::Kind::Art) continue;
+        ++pieces;
+        const Vec2 d = FarEnd(pa) - FarEnd(pb);
+        most = std::max(most, std::sqrt(d.x * d.x + d.y * d.y));
     }
-    EXPECT_GE(polys, 4);  // upper and lower part of four legs at least
+    EXPECT_GE(pieces, 8);  // upper and lower part of four legs
     return most;
 }
 
@@ -386,18 +441,21 @@ TEST(CatViewTest, LegCycleFollowsTrackTimeAndItsScale) {
     const DrawList start = s.At(0.125f);
     const DrawList later = s.At(1 / CatView::kStridesPerSecond);
     ASSERT_EQ(start.Commands().size(), later.Commands().size());
-    for (size_t i = 0; i < start.Commands().size(); ++i)
-        for (size_t k = 0; k < start.Commands()[i].points.size(); ++k) {
-            EXPECT_NEAR(start.Commands()[i].points[k].x, later.Commands()[i].points[k].x, 0.05f);
-            EXPECT_NEAR(start.Commands()[i].points[k].y, later.Commands()[i].points[k].y, 0.05f);
-        }
+    int turned = 0;
+    for (size_t i = 0; i < start.Commands().size(); ++i) {
+        const DrawCmd &x = start.Commands()[i], &y = later.Commands()[i];
+        EXPECT_NEAR(x.rect.x, y.rect.x, 0.05f);
+        EXPECT_NEAR(x.rect.y, y.rect.y, 0.05f);
+        EXPECT_NEAR(x.angle, y.angle, 0.05f);
+        turned += std::abs(x.angle) > 1 ? 1 : 0;
+    }
+    EXPECT_GE(turned, 4) << "a running leg is turned away from straight down";
 }
 
 float BodyTop(const DrawList& dl) {
-    const Color body = CatView::AttachmentColor("body-orange");
     for (const DrawCmd& d : dl.Commands())
-        if (d.kind == DrawCmd::Kind::Ellipse && d.color == body) return d.rect.y;
-    ADD_FAILURE() << "no body ellipse";
+        if (d.kind == DrawCmd::Kind::Art && d.text == "cat/body/body-orange") return d.rect.y;
+    ADD_FAILURE() << "no body piece";
     return 0;
 }
 

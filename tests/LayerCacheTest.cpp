@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -145,6 +147,32 @@ TEST_F(LayerCacheTest, ShapesInARowShareOneGeometryCall) {
     EXPECT_EQ(direct_->Painter().LastFrame().geometryCalls, 2);
 }
 
+// A turned picture reaches outside its unturned box: the area redrawn over the still frame
+// must cover all of it, or its ends are cut off (or left behind as it turns on).
+TEST_F(LayerCacheTest, ATurnedPictureIsRedrawnOverItsWholeTurnedBox) {
+    test::TempFolder dir("zt-turn");
+    std::ofstream(dir.Path() + "/bar.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="200" viewBox="0 0 20 200">)"
+           R"(<rect x="0" y="0" width="20" height="200" fill="#ff2000"/></svg>)";
+    Make(720, 1280);
+    for (OffscreenRenderer* r : {cached_.get(), direct_.get()}) r->Painter().SetArtFolder(dir.Path());
+    const float angles[] = {0, 0, 0, 90, 90, 45, 30, 90, 0, 0};
+    for (size_t frame = 0; frame < std::size(angles); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", " + std::to_string(angles[frame]) + " degrees");
+        DrawList l = Scene(0, "Gold 10", Color(250, 245, 235, 235), false);
+        l.Art({350, 400, 20, 200}, "bar", Color(), angles[frame], {360, 500});
+        const Diff d = Both(l);
+        EXPECT_EQ(d.worst, 0) << d.pixels << " pixels differ";
+        if (angles[frame] == 90) {
+            // Lying across: far outside the box it was given, left and right of the pivot.
+            EXPECT_EQ(cached_->PixelAt(280, 500), Color(255, 32, 0));
+            EXPECT_EQ(cached_->PixelAt(440, 500), Color(255, 32, 0));
+            EXPECT_NE(cached_->PixelAt(360, 420), Color(255, 32, 0));
+        }
+    }
+    EXPECT_GE(cached_->Painter().LastFrame().layersCopied, 1) << "the still frame was in use";
+}
+
 // The room as the player sees it while the cat runs: the same frame through the layers and
 // command by command, at the canvas size and at the window's default size.
 TEST_F(LayerCacheTest, TheRunningRoomLooksTheSameThroughTheLayers) {
@@ -172,7 +200,9 @@ TEST_F(LayerCacheTest, TheRunningRoomLooksTheSameThroughTheLayers) {
             const auto& st = cached_->Painter().LastFrame();
             copied += st.layersCopied;
             if (st.layersBuilt > 0) continue;  // drawing a new layer draws its commands too
-            EXPECT_LT(st.commandsDrawn, static_cast<int>(l.Commands().size()) / 2)
+            // The room is a few pictures now, so the share of the screen redrawn says it, not
+            // the share of commands.
+            EXPECT_LT(st.dirtyPixels, std::int64_t{size} * (size * 16 / 9) / 2)
                 << "frame " << frame << ": most of the room should come from layers";
         }
         EXPECT_EQ(worst, 0);

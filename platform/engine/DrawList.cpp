@@ -72,4 +72,10 @@ void DrawList::Art(RectF box, std::string name, Color tint) {
     cmds_.push_back(std::move(d));
 }
 
+void DrawList::Art(RectF box, std::string name, Color tint, float angleDegrees, Vec2 pivot) {
+    Art(box, std::move(name), tint);
+    cmds_.back().angle = angleDegrees;
+    cmds_.back().pivot = pivot;
+}
+
 }  // namespace zt

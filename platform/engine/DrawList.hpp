@@ -42,6 +42,8 @@ struct DrawCmd {
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool outline = false;  // Text: drawn with a dark rim
+    float angle = 0;       // Art: degrees, clockwise on screen, about `pivot`
+    Vec2 pivot;            // Art: the canvas point it turns about
 };
 
 class DrawList {
@@ -57,6 +59,8 @@ public:
     // A picture from the art folder, fitted into the box and centred; `tint` multiplies it
     // (white keeps its colours, a lower alpha fades it).
     void Art(RectF box, std::string name, Color tint = Color());
+    // The same, turned `angleDegrees` clockwise about the canvas point `pivot`.
+    void Art(RectF box, std::string name, Color tint, float angleDegrees, Vec2 pivot);
     const std::vector<DrawCmd>& Commands() const { return cmds_; }
 
 private:

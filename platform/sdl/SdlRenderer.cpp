@@ -130,7 +130,11 @@ std::uint64_t SdlRenderer::HashCommand(const DrawCmd& cmd) {
     mix((bits(cmd.rect.w) << 32) | bits(cmd.rect.h));
     mix((bits(cmd.radius) << 32) | bits(cmd.width));
     for (const Vec2& p : cmd.points) mix((bits(p.x) << 32) | bits(p.y));
-    if (cmd.kind == DrawCmd::Kind::Art) mix(std::hash<std::string>{}(cmd.text));
+    if (cmd.kind == DrawCmd::Kind::Art) {
+        mix(std::hash<std::string>{}(cmd.text));
+        mix(bits(cmd.angle));
+        mix((bits(cmd.pivot.x) << 32) | bits(cmd.pivot.y));
+    }
     if (cmd.kind == DrawCmd::Kind::Text) {
         mix(std::hash<std::string>{}(cmd.text));
         mix((bits(cmd.fontSize) << 8) | (static_cast<std::uint64_t>(cmd.align) << 2) |
@@ -237,15 +241,23 @@ bool SdlRenderer::Draw(const DrawList& list) {
     }
     MatchLastFrame(cmds);
 
-    // The bottom holds while its commands still start the list.
+    // The bottom holds while its commands still start the list. Having none holds too, until
+    // an unchanged start long enough for one appears: a list that starts with a moving part
+    // (or a picture or two) keeps its still frame.
+    constexpr std::size_t kMinBottomRun = 4;
     std::size_t bottomEnd = bottom_.members.size();
-    bool bottomHolds = bottom_.texture && bottomEnd <= cmds.size();
+    bool bottomHolds = bottomEnd <= cmds.size();
     for (std::size_t i = 0; bottomHolds && i < bottomEnd; ++i) bottomHolds = hashes_[i] == bottom_.members[i];
+    if (!bottom_.texture) {
+        std::size_t run = 0;
+        while (run < kMinBottomRun && run < cmds.size() && stable_[run]) ++run;
+        bottomHolds = run < kMinBottomRun;
+        bottomEnd = 0;
+    }
     bool built = false;
     if (!bottomHolds) {
         DropPictures();
         // A short unchanged start is not worth a layer of its own.
-        constexpr std::size_t kMinBottomRun = 4;
         bottomEnd = 0;
         while (bottomEnd < cmds.size() && stable_[bottomEnd]) ++bottomEnd;
         if (bottomEnd >= kMinBottomRun && !builtLastFrame_ && DrawPicture(cmds, bottomEnd, nullptr, false, &bottom_)) {
@@ -441,10 +453,32 @@ bool SdlRenderer::ScreenBox(const DrawCmd& cmd, SDL_Rect* box) {
     switch (cmd.kind) {
         case DrawCmd::Kind::Rect:
         case DrawCmd::Kind::Ellipse:
-        case DrawCmd::Kind::Art:
             if (!UsableRect(cmd.rect)) return false;
             fromCanvas(cmd.rect.x, cmd.rect.y, cmd.rect.x + cmd.rect.w, cmd.rect.y + cmd.rect.h);
             break;
+        case DrawCmd::Kind::Art: {
+            if (!UsableRect(cmd.rect)) return false;
+            const RectF& r = cmd.rect;
+            if (cmd.angle == 0 || !Finite(cmd.angle)) {  // drawn unturned, as DrawArt does
+                fromCanvas(r.x, r.y, r.x + r.w, r.y + r.h);
+                break;
+            }
+            // A turned picture covers the bounds of its box's turned corners.
+            if (!Finite(cmd.pivot.x) || !Finite(cmd.pivot.y)) return false;
+            const float a = cmd.angle * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+            float l = std::numeric_limits<float>::max(), t = l;
+            float rr = std::numeric_limits<float>::lowest(), b = rr;
+            for (const Vec2 p : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+                const Vec2 d = p - cmd.pivot;
+                const Vec2 q{cmd.pivot.x + d.x * c - d.y * s, cmd.pivot.y + d.x * s + d.y * c};
+                l = std::min(l, q.x);
+                t = std::min(t, q.y);
+                rr = std::max(rr, q.x);
+                b = std::max(b, q.y);
+            }
+            fromCanvas(l, t, rr, b);
+            break;
+        }
         case DrawCmd::Kind::Polygon:
         case DrawCmd::Kind::Line: {
             if (cmd.points.empty()) return false;
@@ -727,10 +761,12 @@ bool SdlRenderer::DrawText(const DrawCmd& cmd) {
 bool SdlRenderer::ArtPixels(const RectF& box, SDL_Rect* px) const {
     if (!UsableRect(box)) return false;
     const Vec2 a = letterbox_.CanvasToScreen({box.x, box.y});
-    const Vec2 b = letterbox_.CanvasToScreen({box.x + box.w, box.y + box.h});
-    const int x0 = RoundSat(a.x), y0 = RoundSat(a.y), x1 = RoundSat(b.x), y1 = RoundSat(b.y);
-    if (x1 <= x0 || y1 <= y0 || x1 - x0 > 8192 || y1 - y0 > 8192) return false;
-    *px = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    // The size is rounded on its own, so a piece sliding by a fraction of a pixel keeps
+    // one raster size instead of flipping between two.
+    const float scale = letterbox_.Scale();
+    const int x0 = RoundSat(a.x), y0 = RoundSat(a.y), w = RoundSat(box.w * scale), h = RoundSat(box.h * scale);
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+    *px = SDL_Rect{x0, y0, w, h};
     return true;
 }
 
@@ -758,8 +794,13 @@ bool SdlRenderer::DrawArt(const DrawCmd& cmd) {
             tt.height = surf->h;
             tt.texture.reset(SDL_CreateTextureFromSurface(target_, surf));
             SDL_FreeSurface(surf);
-            if (!tt.texture) Fail(std::string("SDL_CreateTextureFromSurface failed: ") + SDL_GetError());
-            else SDL_SetTextureBlendMode(tt.texture.get(), SDL_BLENDMODE_BLEND);
+            if (!tt.texture) {
+                Fail(std::string("SDL_CreateTextureFromSurface failed: ") + SDL_GetError());
+            } else {
+                SDL_SetTextureBlendMode(tt.texture.get(), SDL_BLENDMODE_BLEND);
+                // Turned pieces are resampled: smooth edges rather than stair steps.
+                SDL_SetTextureScaleMode(tt.texture.get(), SDL_ScaleModeLinear);
+            }
         }
         art = &artCache_.Put(key, std::move(tt));
     }
@@ -768,6 +809,18 @@ bool SdlRenderer::DrawArt(const DrawCmd& cmd) {
     const SDL_Rect dst{px.x + (px.w - art->width) / 2, px.y + (px.h - art->height) / 2, art->width, art->height};
     SDL_SetTextureColorMod(art->texture.get(), cmd.color.r, cmd.color.g, cmd.color.b);
     SDL_SetTextureAlphaMod(art->texture.get(), cmd.color.a);
+    if (cmd.angle != 0 && Finite(cmd.angle)) {
+        const Vec2 pivot = letterbox_.CanvasToScreen(cmd.pivot);
+        if (!Finite(pivot.x) || !Finite(pivot.y)) return true;
+        const SDL_FRect fdst{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                             static_cast<float>(dst.h)};
+        const SDL_FPoint center{pivot.x - fdst.x, pivot.y - fdst.y};
+        if (SDL_RenderCopyExF(target_, art->texture.get(), nullptr, &fdst, cmd.angle, &center, SDL_FLIP_NONE) != 0) {
+            Fail(std::string("SDL_RenderCopyExF failed: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
     if (SDL_RenderCopy(target_, art->texture.get(), nullptr, &dst) != 0) {
         Fail(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
         return false;
