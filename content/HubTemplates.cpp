@@ -4,6 +4,7 @@
 #include "content/BackKeyClose.hpp"
 #include "content/CatView.hpp"
 #include "content/QuitQuestion.hpp"
+#include "content/SaveProblemDialog.hpp"
 #include "content/BurstIconView.hpp"
 #include "content/PopLabel.hpp"
 #include "content/SparkleView.hpp"
@@ -156,6 +157,22 @@ Template MakeQuitQuestion(const LayoutSet& layouts) {
 Template MakeSaveNotice(const LayoutSet& layouts) {
     return LayoutTemplate("SaveNotice", layouts.Find("save_notice"), [](SceneObject& root, LayoutBuild&) {
         root.AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    });
+}
+
+Template MakeSaveProblemDialog(const LayoutSet& layouts) {
+    return LayoutTemplate("SaveProblemWindow", layouts.Find("save_problem"), [](SceneObject& root, LayoutBuild& build) {
+        auto* dialog = root.AddComponent<SaveProblemDialog>();
+        build.Target(dialog);
+        build.Wire(dialog->title, "Panel/Title");
+        build.Wire(dialog->body, "Panel/Body");
+        build.Wire(dialog->backup, "Panel/Backup");
+        build.Wire(dialog->path, "Panel/Path");
+        build.Wire(dialog->pathMore, "Panel/PathMore");
+        build.Wire(dialog->restoreButton, "Panel/Restore");
+        build.Wire(dialog->quitButton, "Panel/Quit");
+        // Escape answers Quit, as the window's close would.
+        build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Panel/Quit");
     });
 }
 

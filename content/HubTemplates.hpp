@@ -25,6 +25,9 @@ Template MakeQuitQuestion(const LayoutSet& layouts);
 // The notice over the room while the save cannot be written; it takes no touches.
 Template MakeSaveNotice(const LayoutSet& layouts);
 
+// The window shown instead of the game when the save cannot be opened (SaveProblemDialog).
+Template MakeSaveProblemDialog(const LayoutSet& layouts);
+
 HubTemplates MakeHubTemplates(const LayoutSet& layouts);
 
 }  // namespace zt

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/lib/Game.hpp"
+#include "app/lib/SaveProblemSession.hpp"
 #include "content/Layout.hpp"
 #include "content/HubTemplates.hpp"
 #include "content/UpgradeWindow.hpp"
@@ -112,8 +113,62 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
         }
         settings->Destroy();
         game->Step();
+        // Each reason an import is refused for, with the widest details it gets.
+        auto refusal = [](SaveTransfer::Fault kind) {
+            SaveTransfer::Refusal r;
+            r.kind = kind;
+            r.line = 123456;
+            r.column = 12345;
+            r.version = 1000000;
+            r.key = "Equipment_Level_Sp...";  // the longest a key is shown
+            r.type = "Equipment_Level_Sp...";
+            return r;
+        };
+        using Fault = SaveTransfer::Fault;
+        for (Fault kind : {Fault::Unreadable, Fault::NotJson, Fault::NotAnExport, Fault::NewerFormat,
+                           Fault::UnknownFormat, Fault::UnknownType, Fault::BadValue, Fault::NotSaved}) {
+            game->ShowImportRefusal(refusal(kind));
+            game->Step();
+            SceneObject* shown = e.FindPath("Canvas/SettingWindow");
+            ASSERT_NE(shown, nullptr);
+            for (const std::string& f : Check(*shown))
+                ADD_FAILURE() << "settings refusal " << static_cast<int>(kind) << ", " << lang << ": " << f;
+        }
+        e.FindPath("Canvas/SettingWindow")->Destroy();
+        game->Step();
     }
     game->Quit();
+}
+
+// The window shown instead of the game when the save cannot be opened, in each of its forms,
+// with a path long enough to need both of its lines.
+TEST_F(FitCheckTest, TheSaveProblemWindowFitsInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    std::string error;
+    auto session = SaveProblemSession::Create(dir.Path(), "", StartFailure::DamagedSave, &error);
+    ASSERT_TRUE(session) << error;
+    SceneObject* window = session->engine().FindPath("Canvas/SaveProblemWindow");
+    ASSERT_NE(window, nullptr);
+    const std::string longPath = "/home/someone-with-a-long-name/.local/share/zoomtail/save.db";
+    using Kind = SaveProblem::Kind;
+    const SaveProblem problems[] = {
+        {Kind::Damaged, "2026-12-23 18:40:05", "backups/save-20261223-184005-12.db", longPath},
+        {Kind::Damaged, "", "", longPath},
+        {Kind::RestoreFailed, "", "", longPath},
+        {Kind::InUse, "", "", longPath},
+        {Kind::Unreadable, "", "", longPath},
+        {Kind::Folder, "", "", "/home/someone-with-a-long-name/.local/share/zoomtail"},
+    };
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(session->localization().SetLanguage(lang));
+        for (const SaveProblem& p : problems) {
+            session->dialog().Show(p);
+            session->Step();
+            for (const std::string& f : Check(*window))
+                ADD_FAILURE() << "save problem " << static_cast<int>(p.kind) << (p.backupWhen.empty() ? "" : " with backup")
+                              << ", " << lang << ": " << f;
+        }
+    }
 }
 
 TEST_F(FitCheckTest, TheLevelUpPopUpDrawsBeneathAnOpenWindow) {

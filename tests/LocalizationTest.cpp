@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/Text.hpp"
+#include "platform/localization/LocalizedText.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -210,6 +214,54 @@ TEST_F(LocalizationTest, ListenersMayChangeTheListDuringRefresh) {
     calls.clear();
     loc.LocalizeAll();
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+}
+
+// Details go into a translation at its marks, each language placing them where it says them;
+// an argument is put in as it is, even when it holds a mark itself; a label without a term
+// keeps the text written into it.
+TEST_F(LocalizationTest, LabelsFillTheirMarksWithTheirArguments) {
+    WriteTerms("term,en,vi\n"
+               "At,\"line {1}, column {2}\",\"cột {2}, dòng {1}\"\n"
+               "Odd,{3} {1}{ {x} {},{1}\n");
+    Localization loc = Make();
+    struct Case {
+        const char* term;
+        std::vector<std::string> args;
+        const char* en;
+        const char* vi;
+    };
+    const Case cases[] = {
+        {"At", {"4", "16"}, "line 4, column 16", "cột 16, dòng 4"},
+        {"At", {"{2}", "x"}, "line {2}, column x", "cột x, dòng {2}"},
+        {"Odd", {"a"}, "{3} a{ {x} {}", "a"},
+    };
+    Engine e;
+    e.Provide<Localization>(&loc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.en);
+        Text* text = nullptr;
+        e.Build([&] {
+            SceneObject* o = e.CreateRoot("Label");
+            text = o->AddComponent<Text>();
+            auto* l = o->AddComponent<LocalizedText>();
+            l->term = c.term;
+            l->args = c.args;
+        });
+        ASSERT_TRUE(loc.SetLanguage("en"));
+        EXPECT_EQ(text->text, c.en);
+        ASSERT_TRUE(loc.SetLanguage("vi"));
+        EXPECT_EQ(text->text, c.vi);
+    }
+    Text* plain = nullptr;
+    e.Build([&] {
+        SceneObject* o = e.CreateRoot("Plain");
+        plain = o->AddComponent<Text>();
+        plain->text = "exports/save.json";
+        o->AddComponent<LocalizedText>();
+    });
+    ASSERT_TRUE(loc.SetLanguage("en"));
+    EXPECT_EQ(plain->text, "exports/save.json");
+    EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
 TEST(LocalizationShippedTable, EveryTermHasBothLanguages) {

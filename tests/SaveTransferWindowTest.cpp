@@ -117,5 +117,31 @@ TEST_F(SaveTransferWindow, ABadOrMissingFileChangesNothingAndSaysWhy) {
     EXPECT_EQ(Do("get int GoldCoin"), "88");
 }
 
+// The reason is a term with its details filled in: it follows a language switch, and a file
+// name shown after it does not turn back into the reason on the next switch.
+TEST_F(SaveTransferWindow, TheReasonIsInThePlayersLanguageAndTheNextAnswerReplacesIt) {
+    StartGame(3, "2026-12-22T10:00:00");
+    ASSERT_EQ(Press("ExportSave"), "ok");
+    std::string json = ReadBytes(fs::path(dir) / Shown());
+    json.replace(json.find("\"format\": 1"), 11, "\"format\": 7");
+    const fs::path newer = Exports() / "save-newer.json";
+    std::ofstream(newer, std::ios::binary | std::ios::trunc) << json;
+    fs::last_write_time(newer, fs::file_time_type::clock::now() + std::chrono::seconds(5));
+
+    ASSERT_EQ(Do("press Canvas/SettingWindow/Panel/Vietnamese"), "ok");
+    ASSERT_EQ(Press("ImportSave"), "ok");
+    EXPECT_EQ(Status(), "Chưa nhập, không có gì thay đổi:");
+    EXPECT_EQ(Shown(), "Bản lưu định dạng 7 quá mới (game: 1)");
+    ASSERT_EQ(Do("press Canvas/SettingWindow/Panel/English"), "ok");
+    EXPECT_EQ(Shown(), "Save format 7 is too new (game: 1)");
+
+    fs::remove(newer);
+    ASSERT_EQ(Press("ExportSave"), "ok");
+    const std::string name = Shown();
+    EXPECT_EQ(name.rfind("exports/save-", 0), 0u) << name;
+    ASSERT_EQ(Do("press Canvas/SettingWindow/Panel/Vietnamese"), "ok");
+    EXPECT_EQ(Shown(), name);
+}
+
 }  // namespace
 }  // namespace zt

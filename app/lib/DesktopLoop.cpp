@@ -9,15 +9,58 @@
 #include <thread>
 
 #include "app/lib/SaveCommands.hpp"
+#include "app/lib/SaveProblemSession.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 
 namespace zt {
 
+namespace {
+// The save-problem dialog in the window until the player answers. True when the backup was
+// put in place and the game may start again; false on Quit or a closed window.
+bool AskAboutTheSave(SdlWindow& window, SaveProblemSession& session) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto next = last;
+    for (;;) {
+        for (const WindowEvent& ev : window.PollEvents()) {
+            Input& in = session.engine().input();
+            switch (ev.type) {
+                case WindowEvent::Type::Quit: return false;
+                case WindowEvent::Type::PointerDown: in.PointerDown(ev.pos); break;
+                case WindowEvent::Type::PointerUp: in.PointerUp(ev.pos); break;
+                case WindowEvent::Type::KeyDown:
+                    if (ev.key == Key::Escape && !ev.repeat) session.Escape();
+                    break;
+                default: break;
+            }
+        }
+        const auto now = Clock::now();
+        session.Step(std::min(0.1f, std::chrono::duration<float>(now - last).count()));
+        last = now;
+        switch (session.TakeAnswer()) {
+            case SaveProblemDialog::Answer::Quit: return false;
+            case SaveProblemDialog::Answer::Restore: {
+                std::string message;
+                const bool ok = session.Restore(&message);
+                std::fprintf(ok ? stdout : stderr, "zoomtail: %s\n", message.c_str());
+                if (ok) return true;
+                break;  // the dialog now says so and offers Quit
+            }
+            case SaveProblemDialog::Answer::None: break;
+        }
+        if (window.Visible()) window.Present(session.Draw());
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window.RefreshRate()));
+        if (next < Clock::now()) next = Clock::now();
+        std::this_thread::sleep_until(next);
+    }
+}
+}  // namespace
+
 int RunDesktop(GameOptions options) {
     using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
+    auto started = Clock::now();
     std::string error;
     auto window = SdlWindow::Create(&error);
     if (!window) {
@@ -32,10 +75,27 @@ int RunDesktop(GameOptions options) {
                                            options.nowTicks, nullptr, options.backup}]() {
         return GameOptions{base.dataDir, base.contentDir, base.seed, base.headless, base.nowTicks, nullptr, base.backup};
     };
-    auto game = Game::Create(std::move(options), &error);
+    StartFailure why = StartFailure::None;
+    const std::string askDataDir = options.dataDir, askContentDir = options.contentDir;
+    auto game = Game::Create(std::move(options), &error, &why);
     if (!game) {
         std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
-        return 1;
+        // The player may not be looking at a terminal: the window says it too, and a damaged
+        // save offers its newest good backup.
+        std::string dialogError;
+        auto session = SaveProblemSession::Create(askDataDir, askContentDir, why, &dialogError);
+        if (!session) {
+            if (!dialogError.empty()) std::fprintf(stderr, "zoomtail: %s\n", dialogError.c_str());
+            return 1;
+        }
+        if (!AskAboutTheSave(*window, *session)) return 1;
+        session.reset();
+        started = Clock::now();  // the start-up figures are the game's, not the player's reading time
+        game = Game::Create(again(), &error);
+        if (!game) {
+            std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
+            return 1;
+        }
     }
 
     auto last = Clock::now();
@@ -77,7 +137,9 @@ int RunDesktop(GameOptions options) {
             const std::string quitError = game->Quit();
             game.reset();
             std::string message;
-            const bool imported = quitError.empty() && ImportSaveFile(dataDir, file, &message);
+            SaveTransfer::Refusal refusal;
+            refusal.kind = SaveTransfer::Fault::NotSaved;
+            const bool imported = quitError.empty() && ImportSaveFile(dataDir, file, &message, &refusal);
             if (!quitError.empty()) message = "nothing was imported: progress may not be saved: " + quitError;
             std::fprintf(imported ? stdout : stderr, "zoomtail: %s\n", message.c_str());
             game = Game::Create(again(), &error);
@@ -85,8 +147,10 @@ int RunDesktop(GameOptions options) {
                 std::fprintf(stderr, "zoomtail: %s\n", error.c_str());
                 return 1;
             }
-            game->ShowSaveTransfer(imported ? "SaveImported" : "SaveImportRefused",
-                                   imported ? "exports/" + std::filesystem::path(file).filename().string() : message);
+            if (imported)
+                game->ShowSaveTransfer("SaveImported", "exports/" + std::filesystem::path(file).filename().string());
+            else
+                game->ShowImportRefusal(refusal);
             if (auto audio = SdlAudio::Create(&error)) game->SetAudioBackend(std::move(audio));
             shownStoreError.clear();
             continue;

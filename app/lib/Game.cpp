@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/lib/RefusalReason.hpp"
 #include "content/BackKeyClose.hpp"
 #include "content/HubTemplates.hpp"
 #include "content/MainScene.hpp"
@@ -19,6 +20,7 @@
 #include "platform/engine/Log.hpp"
 #include "platform/engine/NullAudioBackend.hpp"
 #include "platform/localization/Localization.hpp"
+#include "platform/localization/LocalizedText.hpp"
 #include "platform/prefs/DataFolder.hpp"
 #include "platform/prefs/SaveBackups.hpp"
 #include "platform/prefs/SaveTransfer.hpp"
@@ -54,7 +56,10 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
     if (options.store) {
         g->store_ = std::move(options.store);
     } else {
-        if (!EnsureFolder(g->dataDir_, error)) return nullptr;
+        if (!EnsureFolder(g->dataDir_, error)) {
+            if (why) *why = StartFailure::SaveFolder;
+            return nullptr;
+        }
         const SaveBackups backups(g->dataDir_);
         SqlitePrefStore::Options storeOptions;
         const std::string stamp = SaveBackups::StampFromDateTime(FormatLocalDateTime(g->clock_->LocalTicks()));
@@ -75,6 +80,11 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
         SqlitePrefStore::Failure failure = SqlitePrefStore::Failure::None;
         auto store = SqlitePrefStore::Open(backups.SavePath(), error, storeOptions, &failure);
         if (!store) {
+            if (why) {
+                *why = failure == SqlitePrefStore::Failure::InUse     ? StartFailure::SaveInUse
+                       : failure == SqlitePrefStore::Failure::Refused ? StartFailure::UnreadableSave
+                                                                      : StartFailure::SaveFolder;
+            }
             if (failure == SqlitePrefStore::Failure::Damaged) {
                 if (why) *why = StartFailure::DamagedSave;
                 const std::string good = backups.NewestGood();
@@ -208,6 +218,23 @@ std::string NewestExport(const std::filesystem::path& folder) {
     }
     return best.string();
 }
+// Shows an answer of the save buttons; with a reason, the file label is translated and follows
+// language switches, otherwise it holds the file name as it is.
+void ShowAnswer(SettingControl& settings, const std::string& term, const std::string& detail,
+                const RefusalReason* reason) {
+    settings.ShowSaveTransfer(term, reason ? "" : detail);
+    Text* file = settings.transferFile.Get();
+    if (!file) return;
+    auto* loc = file->gameObject().GetComponent<LocalizedText>();
+    if (!reason) {
+        if (loc) loc->term.clear();
+        return;
+    }
+    if (!loc) loc = file->gameObject().AddComponent<LocalizedText>();
+    loc->term = reason->term;
+    loc->args = reason->args;
+    loc->Localize();
+}
 }  // namespace
 
 std::string Game::ExportsFolder() const { return (std::filesystem::path(dataDir_) / "exports").string(); }
@@ -216,7 +243,15 @@ void Game::ShowSaveTransfer(const std::string& term, const std::string& detail) 
     if (!OpenSettings(*engine_)) {
         if (auto* hub = CanvasComponentList::myInstance(*engine_)) hub->OpenSetting(true);
     }
-    if (SettingControl* s = OpenSettings(*engine_)) s->ShowSaveTransfer(term, detail);
+    if (SettingControl* s = OpenSettings(*engine_)) ShowAnswer(*s, term, detail, nullptr);
+}
+
+void Game::ShowImportRefusal(const SaveTransfer::Refusal& why) {
+    if (!OpenSettings(*engine_)) {
+        if (auto* hub = CanvasComponentList::myInstance(*engine_)) hub->OpenSetting(true);
+    }
+    const RefusalReason reason = ReasonFor(why);
+    if (SettingControl* s = OpenSettings(*engine_)) ShowAnswer(*s, "SaveImportRefused", "", &reason);
 }
 
 void Game::AnswerSaveButtons() {
@@ -230,12 +265,12 @@ void Game::AnswerSaveButtons() {
     if (ask == SettingControl::SaveAsk::Export) {
         // Only the real save can be read whole; a test's stand-in store has no file to copy.
         if (!sqlStore_) {
-            settings->ShowSaveTransfer("SaveExportFailed", "no save file in use");
+            ShowAnswer(*settings, "SaveExportFailed", "no save file in use", nullptr);
             return;
         }
         if (!EnsureFolder(folder.string(), &error)) {
             engine_->log().Error(error);
-            settings->ShowSaveTransfer("SaveExportFailed", "exports/");
+            ShowAnswer(*settings, "SaveExportFailed", "exports/", nullptr);
             return;
         }
         const std::string stamp = SaveBackups::StampFromDateTime(FormatLocalDateTime(clock_->LocalTicks()));
@@ -245,24 +280,25 @@ void Game::AnswerSaveButtons() {
         for (int n = 2; fs::exists(folder / name, ec); ++n) name = "save-" + stamp + "-" + std::to_string(n) + ".json";
         if (!SaveTransfer::WriteFile((folder / name).string(), SaveTransfer::ToJson(sqlStore_->Values()), &error)) {
             engine_->log().Error("the save could not be exported: " + error);
-            settings->ShowSaveTransfer("SaveExportFailed", name);
+            ShowAnswer(*settings, "SaveExportFailed", name, nullptr);
             return;
         }
         engine_->log().Info("exported the save to " + (folder / name).string());
-        settings->ShowSaveTransfer("SaveExported", "exports/" + name);
+        ShowAnswer(*settings, "SaveExported", "exports/" + name, nullptr);
         return;
     }
     const std::string file = NewestExport(folder);
     if (file.empty()) {
-        settings->ShowSaveTransfer("SaveNoExport", "exports/");
+        ShowAnswer(*settings, "SaveNoExport", "exports/", nullptr);
         return;
     }
     // The whole file is checked here, so a bad one changes nothing and says why at once.
-    std::string text;
     std::map<std::string, PrefValue> values;
-    if (!SaveTransfer::ReadFile(file, &text, &error) || !SaveTransfer::FromJson(text, &values, &error)) {
-        engine_->log().Error(file + " was not imported: " + error);
-        settings->ShowSaveTransfer("SaveImportRefused", error);
+    SaveTransfer::Refusal why;
+    if (!SaveTransfer::ReadExport(file, &values, &why)) {
+        engine_->log().Error(file + " was not imported: " + why.message);
+        const RefusalReason reason = ReasonFor(why);
+        ShowAnswer(*settings, "SaveImportRefused", "", &reason);
         return;
     }
     pendingImport_ = file;

@@ -14,6 +14,7 @@
 #include "platform/engine/DrawList.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
+#include "platform/prefs/SaveTransfer.hpp"
 
 namespace zt {
 
@@ -38,7 +39,14 @@ struct GameOptions {
 };
 
 // Why a game could not start, where the player can do something about it.
-enum class StartFailure { None, DamagedSave, Other };
+enum class StartFailure {
+    None,
+    DamagedSave,     // ours but damaged, left untouched: a backup may bring it back
+    SaveInUse,       // another running copy holds it
+    UnreadableSave,  // not a save the game can read, left untouched
+    SaveFolder,      // the data folder cannot hold a save
+    Other,           // the game's own files (content) are missing or bad
+};
 
 class Game {
 public:
@@ -74,6 +82,8 @@ public:
     const std::string& PendingImport() const { return pendingImport_; }
     // Opens the settings window (if it is not open) showing what an export or import did.
     void ShowSaveTransfer(const std::string& term, const std::string& detail);
+    // The same for a refused import: the reason in the player's language, details filled in.
+    void ShowImportRefusal(const SaveTransfer::Refusal& why);
     std::string ExportsFolder() const;
 
     // The back key (Escape): closes the topmost open window or panel; with none open it asks

@@ -540,9 +540,11 @@ std::string HeadlessDriver::Restart(const std::string& importFile) {
     const std::string quitError = game_->Quit();
     game_.reset();
     std::string importMessage;
+    SaveTransfer::Refusal refusal;
+    refusal.kind = SaveTransfer::Fault::NotSaved;
     // A session that could not write its save is not replaced on top of that.
     const bool imported =
-        !importFile.empty() && quitError.empty() && ImportSaveFile(dataDir, importFile, &importMessage);
+        !importFile.empty() && quitError.empty() && ImportSaveFile(dataDir, importFile, &importMessage, &refusal);
     if (!importFile.empty() && !quitError.empty()) importMessage = "nothing was imported: progress may not be saved";
     std::string why;
     GameOptions options = makeOptions_();
@@ -554,9 +556,10 @@ std::string HeadlessDriver::Restart(const std::string& importFile) {
     }
     game_->Step();
     if (!importFile.empty()) {
-        game_->ShowSaveTransfer(imported ? "SaveImported" : "SaveImportRefused",
-                                imported ? "exports/" + std::filesystem::path(importFile).filename().string()
-                                         : importMessage);
+        if (imported)
+            game_->ShowSaveTransfer("SaveImported", "exports/" + std::filesystem::path(importFile).filename().string());
+        else
+            game_->ShowImportRefusal(refusal);
         game_->Step();
     }
     if (!quitError.empty()) {

@@ -57,12 +57,21 @@ int ExportSave(const std::string& dataDir, const std::string& file) {
     return 0;
 }
 
-bool ImportSaveFile(const std::string& dataDir, const std::string& file, std::string* message) {
-    std::string text, error;
+bool ImportSaveFile(const std::string& dataDir, const std::string& file, std::string* message,
+                    SaveTransfer::Refusal* why) {
+    std::string error;
     std::map<std::string, PrefValue> values;
-    if (!SaveTransfer::ReadFile(file, &text, &error) || !SaveTransfer::FromJson(text, &values, &error)) {
-        *message = file + " was not imported, nothing changed: " + error;
+    SaveTransfer::Refusal refusal;
+    if (!SaveTransfer::ReadExport(file, &values, &refusal)) {
+        *message = file + " was not imported, nothing changed: " + refusal.message;
+        if (why) *why = std::move(refusal);
         return false;
+    }
+    // From here the file is good: what fails is the save's side.
+    if (why) {
+        *why = SaveTransfer::Refusal{};
+        why->kind = SaveTransfer::Fault::NotSaved;
+        why->file = file;
     }
     const SaveBackups backups(Folder(dataDir));
     if (!EnsureFolder(backups.Folder(), &error)) {
@@ -99,6 +108,7 @@ bool ImportSaveFile(const std::string& dataDir, const std::string& file, std::st
         *message = "the import could not be saved: " + store->LastError();
         return false;
     }
+    if (why) *why = SaveTransfer::Refusal{};
     *message = "imported " + std::to_string(values.size()) + " values from " + file + "; the replaced save is " +
                options.backupPath;
     return true;

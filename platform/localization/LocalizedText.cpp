@@ -37,8 +37,26 @@ void LocalizedText::OnDestroy() { Unregister(); }
 void LocalizedText::Localize() {
     Localization* loc = Package();
     Text* label = gameObject().GetComponent<Text>();
-    if (!loc || !label) return;
-    label->text = loc->GetTerm(term) + suffix;
+    if (!loc || !label || term.empty()) return;
+    const std::string translation = loc->GetTerm(term);
+    // One pass, so an argument that itself holds "{2}" (a key from a file) stays as it is.
+    std::string text;
+    for (std::size_t i = 0; i < translation.size(); ++i) {
+        const std::size_t close = translation[i] == '{' ? translation.find('}', i) : std::string::npos;
+        std::size_t n = 0;
+        bool number = close != std::string::npos && close > i + 1 && close - i <= 3;
+        for (std::size_t j = i + 1; number && j < close; ++j) {
+            number = translation[j] >= '0' && translation[j] <= '9';
+            n = n * 10 + static_cast<std::size_t>(translation[j] - '0');
+        }
+        if (number && n >= 1 && n <= args.size()) {
+            text += args[n - 1];
+            i = close;
+        } else {
+            text += translation[i];
+        }
+    }
+    label->text = text + suffix;
 }
 
 }  // namespace zt

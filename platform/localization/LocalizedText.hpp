@@ -2,9 +2,12 @@
 // A label that shows a term in the current language and re-translates whenever the
 // localization package refreshes (a language switch). Once it has been shown it follows
 // every switch, hidden or not, so a label that reappears never shows the old language.
-// The text is the term's translation followed by `suffix` (a number, a version).
+// The text is the term's translation followed by `suffix` (a number, a version), with
+// "{1}", "{2}", ... in the translation replaced by `args` (a file's line, two versions).
+// With no term the label keeps whatever text was written into it.
 // The package must outlive the scene's labels (the game owns both in that order).
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.hpp"
 
@@ -17,6 +20,7 @@ class LocalizedText : public Component {
 public:
     std::string term;
     std::string suffix;
+    std::vector<std::string> args;
 
     void OnEnable() override;
     // Starts following language switches now, for a label built hidden (its OnEnable waits

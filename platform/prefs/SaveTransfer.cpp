@@ -1,5 +1,6 @@
 #include "platform/prefs/SaveTransfer.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,11 @@ bool FloatFromJson(const Json& j, float* out) {
     return true;
 }
 
+// A count for a message, held at the largest int (a file of more than 2^31 lines is no export).
+int CountToInt(std::size_t n) {
+    return static_cast<int>(std::min<std::size_t>(n, static_cast<std::size_t>(std::numeric_limits<int>::max())));
+}
+
 }  // namespace
 
 std::string SaveTransfer::ToJson(const std::map<std::string, PrefValue>& values) {
@@ -64,58 +70,108 @@ std::string SaveTransfer::ToJson(const std::map<std::string, PrefValue>& values)
     return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool SaveTransfer::FromJson(const std::string& text, std::map<std::string, PrefValue>* out, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
+bool SaveTransfer::FromJson(const std::string& text, std::map<std::string, PrefValue>* out, Refusal* why) {
+    Refusal r;
+    auto fail = [&](Fault kind, std::string message) {
+        r.kind = kind;
+        r.message = std::move(message);
+        if (why) *why = std::move(r);
         return false;
     };
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("it is not a save export (not a JSON object)");
-    const auto format = doc.find("format");
-    if (format == doc.end() || !format->is_number_integer()) return fail("it has no save format version");
-    const auto version = format->get<long long>();
-    if (version > kFormatVersion) {
-        return fail("it was written in save format " + std::to_string(version) + ", newer than this game's format " +
-                    std::to_string(kFormatVersion) + "; update the game to import it");
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // Where the reader stopped, as an editor shows it: lines and columns from 1.
+        const std::size_t at = std::min(text.size(), e.byte > 0 ? e.byte - 1 : 0);
+        const std::size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+        const auto breaks = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        r.line = CountToInt(static_cast<std::size_t>(breaks) + 1);
+        r.column = CountToInt(lineStart == std::string::npos ? at + 1 : at - lineStart);
+        return fail(Fault::NotJson, "it is not a save export (not JSON: line " + std::to_string(r.line) + ", column " +
+                                        std::to_string(r.column) + ")");
     }
-    if (version < 1) return fail("its save format version " + std::to_string(version) + " is not one the game wrote");
+    if (!doc.is_object()) return fail(Fault::NotAnExport, "it is not a save export (not a JSON object)");
+    const auto format = doc.find("format");
+    if (format == doc.end() || !format->is_number_integer())
+        return fail(Fault::NotAnExport, "it has no save format version");
+    // An unsigned beyond the signed range is certainly newer.
+    r.version = format->is_number_unsigned() && format->get<unsigned long long>() > static_cast<unsigned long long>(
+                                                                                        std::numeric_limits<long long>::max())
+                    ? std::numeric_limits<long long>::max()
+                    : format->get<long long>();
+    if (r.version > kFormatVersion) {
+        return fail(Fault::NewerFormat, "it was written in save format " + std::to_string(r.version) +
+                                            ", newer than this game's format " + std::to_string(kFormatVersion) +
+                                            "; update the game to import it");
+    }
+    if (r.version < 1) {
+        return fail(Fault::UnknownFormat,
+                    "its save format version " + std::to_string(r.version) + " is not one the game wrote");
+    }
     const auto values = doc.find("values");
-    if (values == doc.end() || !values->is_object()) return fail("it has no \"values\" object");
+    if (values == doc.end() || !values->is_object()) return fail(Fault::NotAnExport, "it has no \"values\" object");
 
     std::map<std::string, PrefValue> read;
     for (const auto& [key, e] : values->items()) {
+        r.key = key;
         const std::string where = "the value of \"" + key + "\"";
         if (!e.is_object() || !e.contains("type") || !e.contains("value") || !e["type"].is_string()) {
-            return fail(where + " needs a \"type\" and a \"value\"");
+            return fail(Fault::BadValue, where + " needs a \"type\" and a \"value\"");
         }
         const std::string type = e["type"].get<std::string>();
         const Json& v = e["value"];
         PrefValue value;
         if (type == "int") {
-            if (!v.is_number_integer()) return fail(where + " is not an integer");
+            if (!v.is_number_integer()) return fail(Fault::BadValue, where + " is not an integer");
             // Positive numbers come as unsigned; beyond the signed range they are out anyway.
             const bool huge = v.is_number_unsigned() &&
                               v.get<unsigned long long>() > static_cast<unsigned long long>(
                                                                 std::numeric_limits<std::int32_t>::max());
             const long long n = huge ? 0 : v.get<long long>();
             if (huge || n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
-                return fail(where + " is outside the 32-bit range");
+                return fail(Fault::BadValue, where + " is outside the 32-bit range");
             }
             value.data = static_cast<std::int32_t>(n);
         } else if (type == "float") {
             float f = 0;
-            if (!FloatFromJson(v, &f)) return fail(where + " is not a single-precision number");
+            if (!FloatFromJson(v, &f)) return fail(Fault::BadValue, where + " is not a single-precision number");
             value.data = f;
         } else if (type == "string") {
-            if (!v.is_string()) return fail(where + " is not a text");
+            if (!v.is_string()) return fail(Fault::BadValue, where + " is not a text");
             value.data = v.get<std::string>();
         } else {
-            return fail(where + " has the unknown type \"" + type + "\"");
+            r.type = type;
+            return fail(Fault::UnknownType, where + " has the unknown type \"" + type + "\"");
         }
         read.emplace(key, std::move(value));
     }
     *out = std::move(read);
+    if (why) *why = Refusal{};
     return true;
+}
+
+bool SaveTransfer::FromJson(const std::string& text, std::map<std::string, PrefValue>* out, std::string* error) {
+    Refusal why;
+    if (FromJson(text, out, &why)) return true;
+    if (error) *error = why.message;
+    return false;
+}
+
+bool SaveTransfer::ReadExport(const std::string& path, std::map<std::string, PrefValue>* out, Refusal* why) {
+    std::string text, error;
+    if (!ReadFile(path, &text, &error)) {
+        if (why) {
+            *why = Refusal{};
+            why->kind = Fault::Unreadable;
+            why->message = error;
+            why->file = path;
+        }
+        return false;
+    }
+    if (FromJson(text, out, why)) return true;
+    if (why) why->file = path;
+    return false;
 }
 
 bool SaveTransfer::WriteFile(const std::string& path, const std::string& text, std::string* error) {
