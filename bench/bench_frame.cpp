@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
 
 #include "bench/BenchGame.hpp"
+#include "core/GameEvents.hpp"
 
 namespace {
 
@@ -62,38 +65,67 @@ int CountObjects(const zt::SceneObject& o) {
     return n;
 }
 
-// Ten game hours on autorun, nobody at the keys: what each hour costs and how many objects
-// the scene holds, so a cost or a scene that grows with play shows as hour 10 against hour 1.
-void BM_AutorunTenHours(benchmark::State& state) {
-    for (auto _ : state) {
-        TempDir dir;
-        auto g = MakeGame(dir.path);
-        zt::GameMaster* gm = zt::GameMaster::myInstance(g->engine());
+// The calling thread's processor time: a thread that waits for a core is not charged.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A game on autorun, nobody at the keys, counting the laps it pays.
+struct AutorunGame {
+    TempDir dir;
+    std::unique_ptr<zt::Game> game = MakeGame(dir.path);
+    zt::GameMaster* gm = zt::GameMaster::myInstance(game->engine());
+    long laps = 0;
+    zt::Event<zt::LapPaid>::Subscription counting =
+        zt::GameEvents::Of(game->engine()).lapPaid.Subscribe([this](const zt::LapPaid&) { ++laps; });
+    AutorunGame() {
         if (!gm) std::abort();
         gm->AutoRunTurnOn(true);
-        double first = 0, last = 0, slowest = 0;
-        int objectsFirst = 0, objectsLast = 0;
-        for (int hour = 1; hour <= 10; ++hour) {
-            const auto t0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < 60 * 60 * 60; ++i) g->Step();
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            const int objects = CountObjects(g->engine().Root()) - 1;  // the hidden root is not the scene's
-            if (hour == 1) {
-                first = s;
-                objectsFirst = objects;
-            }
-            last = s;
-            objectsLast = objects;
-            slowest = std::max(slowest, s);
+    }
+    ~AutorunGame() { game->Quit(); }
+    // One game minute; returns the processor seconds it took.
+    double Minute() {
+        const double t0 = ThreadSeconds();
+        for (int i = 0; i < 60 * 60; ++i) game->Step();
+        return ThreadSeconds() - t0;
+    }
+    int Objects() const { return CountObjects(game->engine().Root()) - 1; }  // the hidden root is not the scene's
+};
+
+// Game hour 10 against hour 1 on autorun, so a cost or a scene that grows with play shows.
+// One game is first played through nine hours; then a fresh game's hour 1 and the old
+// game's hour 10 run a minute each in turn, so that both meet the same load on this shared
+// machine (an hour takes a tenth of a second, shorter than the machine's busy spells), and
+// the hour figures are the median minutes. The laps paid show how much more the cat does
+// in hour 10: it runs faster, and every lap sends its reward icons flying.
+void BM_AutorunTenHours(benchmark::State& state) {
+    for (auto _ : state) {
+        AutorunGame late;
+        for (int minute = 0; minute < 9 * 60; ++minute) late.Minute();
+        AutorunGame early;
+        const long lateLaps0 = late.laps;
+        std::vector<double> hour1, hour10;
+        for (int minute = 0; minute < 60; ++minute) {
+            hour1.push_back(early.Minute());
+            hour10.push_back(late.Minute());
         }
+        const double first = Median(hour1) * 60, last = Median(hour10) * 60;
         state.counters["hour1_s"] = first;
         state.counters["hour10_s"] = last;
         state.counters["hour10_over_hour1"] = last / first;
-        state.counters["slowest_hour_s"] = slowest;
-        state.counters["objects_hour1"] = objectsFirst;
-        state.counters["objects_hour10"] = objectsLast;
-        state.counters["level_reached"] = gm->level;
-        g->Quit();
+        state.counters["laps_hour1"] = static_cast<double>(early.laps);
+        state.counters["laps_hour10"] = static_cast<double>(late.laps - lateLaps0);
+        state.counters["objects_hour1"] = early.Objects();
+        state.counters["objects_hour10"] = late.Objects();
+        state.counters["level_reached"] = late.gm->level;
     }
 }
 BENCHMARK(BM_AutorunTenHours)->Unit(benchmark::kSecond)->Iterations(1);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "bench/BenchGame.hpp"
 #include "platform/prefs/SqlitePrefStore.hpp"
@@ -29,11 +30,14 @@ public:
     void EndFrame() override {
         const auto t0 = Clock::now();
         inner_->EndFrame();
-        maxNs = std::max<double>(maxNs, std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+        const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        maxNs = std::max(maxNs, ns);
+        if (ns > 10'000) ++over10us;
     }
     void Close() override { inner_->Close(); }
     std::string LastError() const override { return inner_->LastError(); }
     double maxNs = 0;
+    long over10us = 0;  // how often a frame lost 10 µs, whether to the store or the machine
 
 private:
     std::unique_ptr<zt::PrefStore> inner_;
@@ -92,14 +96,21 @@ void BM_StoreRealTimePlay(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreRealTimePlay)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
 
+double Smallest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double Largest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+// The worst hand-off is a tail: one run says little, so it is run three times and reported
+// as min, median and max of the runs' maxima.
 void BM_StoreHandOffMaxOverFastHour(benchmark::State& state) {
     for (auto _ : state) {
         Run run;
         for (long f = 0; f < 60L * 60 * 60; ++f) run.Frame(f);
         state.counters["max_handoff_us"] = run.store->maxNs / 1000.0;
+        state.counters["handoffs_over_10us"] = static_cast<double>(run.store->over10us);
     }
 }
-BENCHMARK(BM_StoreHandOffMaxOverFastHour)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreHandOffMaxOverFastHour)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", Smallest)
+    ->ComputeStatistics("max", Largest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

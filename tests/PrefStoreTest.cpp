@@ -16,7 +16,9 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -401,6 +403,72 @@ TEST_F(SqlitePrefStoreTest, ManyFramesOfWritesThenCloseLoseNothing) {
     for (int i = 50; i <= kFrames; i += 50) {
         EXPECT_EQ(store->GetInt("Item" + std::to_string(i) + "Unlocked", 0), 1) << i;
     }
+}
+
+// Frames hand over while the writer is busy, between its collections and across a
+// replacement of the whole save; the file must end up holding exactly the last value of
+// every key, whichever of these moments each write met.
+TEST_F(SqlitePrefStoreTest, FramesMetAtAnyMomentOfTheWriterEndAsTheLastValues) {
+    SqlitePrefStore::Options options;
+    options.commitInterval = 2ms;
+    auto store = Open(options);
+    ASSERT_TRUE(store);
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::map<std::string, PrefValue> model;
+    auto write = [&](const std::string& key) {
+        switch (pick(3)) {
+            case 0: {
+                const int v = pick(1000);
+                store->SetInt(key, v);
+                model[key] = PrefValue{std::int32_t{v}};
+                break;
+            }
+            case 1: {
+                const float v = static_cast<float>(pick(1000)) * 0.5f;
+                store->SetFloat(key, v);
+                model[key] = PrefValue{v};
+                break;
+            }
+            default: {  // long enough to live outside the string itself
+                const std::string v = std::string(static_cast<std::size_t>(pick(40)), 'x') + std::to_string(pick(1000));
+                store->SetString(key, v);
+                model[key] = PrefValue{v};
+            }
+        }
+    };
+    auto check = [&](const std::map<std::string, PrefValue>& got, const char* when) {
+        ASSERT_EQ(got.size(), model.size()) << when;
+        for (const auto& [key, value] : model) {
+            auto it = got.find(key);
+            ASSERT_NE(it, got.end()) << when << ": " << key;
+            EXPECT_TRUE(SamePrefValue(it->second, value)) << when << ": " << key;
+        }
+    };
+
+    for (int frame = 1; frame <= 3000; ++frame) {
+        // Other names after the replacement, so that a replaced key left on disk shows.
+        for (int n = pick(5); n > 0; --n) write((frame <= 1500 ? "Key" : "Later") + std::to_string(pick(40)));
+        if (frame == 1500) {
+            // Replaced while writes wait in the batch; a write in the same frame goes with it.
+            std::map<std::string, PrefValue> replacement;
+            for (int i = 0; i < 10; ++i) replacement["Imported" + std::to_string(i)] = PrefValue{std::int32_t{i}};
+            store->ReplaceAll(replacement);
+            model = replacement;
+            write("Imported3");
+        }
+        store->EndFrame();
+        if (pick(100) == 0) std::this_thread::sleep_for(std::chrono::microseconds(pick(3000)));
+        if (frame == 1500 || frame == 2999) {
+            ASSERT_TRUE(store->WaitUntilCommitted(store->HandedGeneration(), 10s)) << frame;
+        }
+    }
+    check(store->Values(), "in memory");
+    store->Close();
+    EXPECT_EQ(store->LastError(), "");
+    store = Open();
+    ASSERT_TRUE(store);
+    check(store->Values(), "on disk");
 }
 
 TEST_F(SqlitePrefStoreTest, CheckpointsKeepTheLogSmall) {

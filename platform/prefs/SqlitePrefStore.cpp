@@ -519,33 +519,43 @@ void SqlitePrefStore::EndFrame() {
 
 void SqlitePrefStore::HandOff() {
     if (closed_ || (dirty_.empty() && !clearQueued_)) return;
-    // Copies are made before taking the lock; under it, nodes only change hands.
-    outgoing_.clear();
-    for (auto* entry : dirty_) outgoing_.emplace(entry->first, entry->second.value);
-    dirty_.clear();
     const bool clear = std::exchange(clearQueued_, false);
-    const std::uint64_t generation = ++handedGeneration_;
-    bool wake;
-    {
-        std::lock_guard lock(mutex_);
-        if (clear) {
-            // Everything the save is to hold is in this hand-off: what waited is stale.
-            pending_.clear();
-            pendingClear_ = true;
-        }
-        if (pending_.empty()) {
-            pending_.swap(outgoing_);
-        } else {
-            while (!outgoing_.empty()) {
-                auto moved = pending_.insert(outgoing_.extract(outgoing_.begin()));
-                if (!moved.inserted) moved.position->second = std::move(moved.node.mapped());
-            }
-        }
-        pendingGeneration_ = generation;
-        wake = writerIdle_;
+    // Still in the mailbox: the writer has not collected it, so it is ours to add to.
+    Batch* batch = mailbox_.exchange(nullptr);
+    if (!batch) {
+        batch = lastPublished_ == &batches_[0] ? &batches_[1] : &batches_[0];
+        batch->count = 0;
+        batch->clear = false;
     }
-    outgoing_.clear();
-    if (wake) wake_.notify_one();
+    if (clear) {
+        // Everything the save is to hold is in this hand-off: what waited is stale.
+        batch->count = 0;
+        batch->clear = true;
+    }
+    if (batch->count == 0) ++fillSerial_;  // no slot may think it is still in this batch
+    for (auto* entry : dirty_) {
+        Slot& slot = entry->second;
+        if (slot.queuedFill == fillSerial_) {
+            batch->entries[slot.queuedIndex].value = slot.value;  // last value wins
+            continue;
+        }
+        if (batch->count == batch->entries.size()) batch->entries.emplace_back();
+        Batch::Entry& out = batch->entries[batch->count];
+        out.key = entry->first;  // reuses the entry's storage
+        out.value = slot.value;
+        slot.queuedFill = fillSerial_;
+        slot.queuedIndex = batch->count++;
+    }
+    dirty_.clear();
+    batch->generation = ++handedGeneration_;
+    lastPublished_ = batch;
+    mailbox_.store(batch);
+    // The writer checks the mailbox under the lock before it sleeps: taking the lock once
+    // here means it is asleep, or has seen the batch, before it is woken.
+    if (writerIdle_.load() && writerIdle_.exchange(false)) {
+        { std::lock_guard lock(mutex_); }
+        wake_.notify_one();
+    }
 }
 
 std::map<std::string, PrefValue> SqlitePrefStore::Values() const {
@@ -676,42 +686,34 @@ void SqlitePrefStore::WriterLoop() {
         std::lock_guard lock(mutex_);
         backupDone_ = true;
     }
-    WriteMap batch;
     Clock::time_point lastCommit = Clock::now() - options_.commitInterval;
     Clock::time_point retryAt{};
     std::chrono::milliseconds retryWait = options_.retryInterval;
     bool closing = false;
 
     while (!closing) {
-        bool clear = false;
         {
             std::unique_lock lock(mutex_);
-            writerIdle_ = true;
             if (work_.empty() && !workClear_) {
-                wake_.wait(lock, [&] { return closing_ || !pending_.empty() || pendingClear_; });
+                // Said again before every look: the frame may have taken its batch back
+                // (to add to it) after waking this thread, and must then wake it again.
+                for (;;) {
+                    writerIdle_.store(true);
+                    if (closing_ || mailbox_.load() != nullptr) break;
+                    wake_.wait(lock);
+                }
+                writerIdle_.store(false);
             } else {
                 // A failed commit waits out its back-off; new changes join it meanwhile,
                 // so a full disk is not retried at the frame rate.
                 wake_.wait_until(lock, retryAt, [&] { return closing_; });
             }
-            writerIdle_ = false;
             // Let more frames gather until the interval since the last commit has passed.
             wake_.wait_until(lock, lastCommit + options_.commitInterval, [&] { return closing_; });
-            batch.swap(pending_);
-            clear = std::exchange(pendingClear_, false);
-            if (!batch.empty() || clear) workGeneration_ = pendingGeneration_;
             closing = closing_;
         }
-        if (clear) {
-            work_.clear();
-            workClear_ = true;
-        }
-        if (work_.empty()) {
-            work_.swap(batch);
-        } else {
-            for (auto& [key, value] : batch) work_.insert_or_assign(key, std::move(value));  // last value wins
-        }
-        batch.clear();
+        // After closing_ was seen: the last hand-off before Close is in the mailbox by now.
+        TakeBatch();
         if (work_.empty() && !workClear_) continue;
 
         lastCommit = Clock::now();
@@ -745,6 +747,21 @@ void SqlitePrefStore::WriterLoop() {
         writerDone_ = true;
     }
     committed_.notify_all();
+}
+
+void SqlitePrefStore::TakeBatch() {
+    Batch* batch = mailbox_.exchange(nullptr);
+    if (!batch) return;
+    workGeneration_ = batch->generation;
+    if (batch->clear) {
+        work_.clear();
+        workClear_ = true;
+    }
+    for (std::size_t i = 0; i < batch->count; ++i) {
+        const Batch::Entry& entry = batch->entries[i];
+        work_.insert_or_assign(entry.key, entry.value);  // last value wins
+    }
+    // The frame refills this batch only once this thread has collected the next one.
 }
 
 bool SqlitePrefStore::CommitWork(std::string* failure) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's store: every value lives in memory, and a writer thread copies the
-// frame's changes into an SQLite file. Reads never touch disk; a frame only hands
-// its changed values over under a short lock, so it never waits on the disk.
+// frame's changes into an SQLite file. Reads never touch disk; a frame hands its
+// changed values over without a lock, so it never waits on the disk or on the writer.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -100,13 +101,29 @@ public:
 private:
     struct Slot {
         PrefValue value;
-        std::uint64_t dirtyFrame = 0;  // frame number in which it was last queued
+        std::uint64_t dirtyFrame = 0;   // frame number in which it was last queued
+        std::uint64_t queuedFill = 0;   // fill (see fillSerial_) whose batch holds it, at queuedIndex
+        std::size_t queuedIndex = 0;
     };
     using ValueMap = std::unordered_map<std::string, Slot>;
 
     // Changed values waiting for the disk, one entry per key (last value wins), so that a
     // writer held up by a slow disk never makes the queue grow past the number of keys.
     using WriteMap = std::unordered_map<std::string, PrefValue>;
+
+    // A frame's changes on their way to the writer. Two of them take turns; the entries are
+    // kept between uses (count says how many are live), so once they have grown to the
+    // save's size a hand-off neither allocates nor frees.
+    struct Batch {
+        struct Entry {
+            std::string key;
+            PrefValue value;
+        };
+        std::vector<Entry> entries;
+        std::size_t count = 0;
+        bool clear = false;  // the save is replaced: what the disk holds goes first
+        std::uint64_t generation = 0;
+    };
 
     SqlitePrefStore(std::string path, sqlite3* db, sqlite3_stmt* insert, ValueMap values,
                     const Options& options);
@@ -117,6 +134,7 @@ private:
 
     // Writer thread.
     void WriterLoop();
+    void TakeBatch();
     bool CommitWork(std::string* failure);
     void MaybeCheckpoint(bool force);
     void RunBackup();
@@ -129,22 +147,27 @@ private:
     // Main thread only.
     ValueMap values_;
     std::vector<ValueMap::value_type*> dirty_;
-    WriteMap outgoing_;
     std::uint64_t frameNumber_ = 1;
     std::uint64_t handedGeneration_ = 0;
+    std::uint64_t fillSerial_ = 0;        // bumped whenever a batch is started afresh
+    Batch* lastPublished_ = nullptr;
     bool closed_ = false;
     bool clearQueued_ = false;
+
+    // The hand-off takes no lock: the frame puts its batch in the mailbox, and takes it back
+    // to add to it while the writer has not collected it. The writer collects only after it
+    // is done reading its previous batch, so an empty mailbox means the other batch is free.
+    Batch batches_[2];
+    std::atomic<Batch*> mailbox_{nullptr};
+    // Set by the writer before it sleeps for want of work; whoever clears it wakes it.
+    std::atomic<bool> writerIdle_{false};
 
     // Shared with the writer, under mutex_.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     mutable std::condition_variable committed_;
-    WriteMap pending_;
-    bool pendingClear_ = false;
-    std::uint64_t pendingGeneration_ = 0;
     std::uint64_t committedGeneration_ = 0;
     std::uint64_t commitCount_ = 0;
-    bool writerIdle_ = false;
     bool closing_ = false;
     bool writerDone_ = false;
     bool backupDone_ = false;
