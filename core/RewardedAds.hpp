@@ -18,6 +18,9 @@ public:
     // The card that asked for reward index 6; unset once it is gone.
     Ref<RewardedAdReceiver> itemCollectionReceiving;
     virtual void CallShowRewardAds(int index) = 0;
+    // True once the double-gold, double-experience and diamond timers have each been started
+    // with something to run; the hub's ad-rewards dot shows until then.
+    virtual bool HoldsTimerHandles() const = 0;
 };
 
 }  // namespace zt
