@@ -1,5 +1,6 @@
 #include "content/MainScene.hpp"
 
+#include "ads/AdsControl.hpp"
 #include "collection/ChangeSkin.hpp"
 #include "content/BoostBar.hpp"
 #include "content/BurstIconView.hpp"
@@ -114,9 +115,13 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     remote->changeGame = remoteObj->AddComponent<ChangeGameFromRemoteConfig>();
     remote->unlockFeaturesConditions = content.unlockFeatures;
     WindowBarParts bar = BuildWindowBar(canvas, content.layouts);
-    const BoostBarParts boosts = BuildBoostBar(canvas, buffs, content.layouts);
+    auto* ads = managers->AddChild("AdsControl")->AddComponent<AdsControl>();
+    gm->ads = ads;
+    buffs->adsControl = ads;
+    const BoostBarParts boosts = BuildBoostBar(canvas, buffs, ads, content.layouts);
     gm->autorun = boosts.autorun;
     if (auto* hub = canvas->GetComponent<CanvasComponentList>()) {
+        hub->ads = ads;
         hub->remote = remote;
         hub->weeklyNotice = bar.weeklyNotice;
         hub->adsPanelNotice = boosts.adsPanelNotice;
