@@ -74,8 +74,8 @@ public:
     Routine ReceiveDiamond_AdsTimer(float time);
     Routine RewardTimerCounting();
 
-    // The reward index a grant would pay now; 0 once it was paid or nothing was asked.
-    int PendingRewardIndex() const { return rewardIndex; }
+    // What tells the four multiplier boosts apart (the constants are in the source file).
+    struct BoostShape;
 
     template <typename B>
     static void Reflect(B& b) {
@@ -109,15 +109,19 @@ public:
     }
 
 private:
-    int rewardIndex = 0;  // cleared once granted, so a repeated reward report pays nothing
+    int rewardIndex = 0;       // cleared once granted
+    bool rewardAsked_ = false;  // a repeated reward report without a new request pays nothing
+    std::string receiverKey_;   // the asking card's watched-ads key, for when the card is gone
+    RoutineHandle rewardTimerCor_;
 
-    struct BoostShape;
     Routine MultiplierTimer(const BoostShape& shape, float time);
     RoutineHandle Launch(RoutineHandle& handle, Routine routine);
     void PushBoosts();
     GameMaster* Master() const;
     PrefStore& Prefs() const;
+    void ShowAutorunOffer(bool offer);
     void AutorunOwnedState();
+    std::string SecondToTime(int seconds) const;
 };
 
 }  // namespace zt

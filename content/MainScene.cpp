@@ -1,6 +1,7 @@
 #include "content/MainScene.hpp"
 
 #include "ads/AdMediationControl.hpp"
+#include "ads/AdsControl.hpp"
 #include "collection/ChangeSkin.hpp"
 #include "content/AdOverlay.hpp"
 #include "content/BoostBar.hpp"
@@ -118,9 +119,13 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     remote->changeGame = remoteObj->AddComponent<ChangeGameFromRemoteConfig>();
     remote->unlockFeaturesConditions = content.unlockFeatures;
     WindowBarParts bar = BuildWindowBar(canvas, content.layouts);
-    const BoostBarParts boosts = BuildBoostBar(canvas, buffs, content.layouts);
+    auto* ads = managers->AddChild("AdsControl")->AddComponent<AdsControl>();
+    gm->ads = ads;
+    buffs->adsControl = ads;
+    const BoostBarParts boosts = BuildBoostBar(canvas, buffs, ads, content.layouts);
     gm->autorun = boosts.autorun;
     if (auto* hub = canvas->GetComponent<CanvasComponentList>()) {
+        hub->ads = ads;
         hub->remote = remote;
         hub->weeklyNotice = bar.weeklyNotice;
         hub->adsPanelNotice = boosts.adsPanelNotice;
