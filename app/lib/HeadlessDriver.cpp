@@ -1,5 +1,6 @@
 #include "app/lib/HeadlessDriver.hpp"
 
+#include "app/lib/AdCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
 #include "app/lib/RemoteAndWindowCommands.hpp"
 #include "app/lib/SaveCommands.hpp"
@@ -102,6 +103,7 @@ void CollectButtons(SceneObject& o, std::vector<Button*>& out) {
 
 HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeOptions_(std::move(makeOptions)) {
     AddRemoteAndWindowCommands(*this);
+    AddAdCommands(*this);
     AddEquipmentCommands(*this);
 }
 
@@ -422,7 +424,7 @@ std::string HeadlessDriver::Tap(const std::vector<std::string>& a) {
         Button* b = area ? area->GetComponent<Button>() : nullptr;
         if (!b || !game_->engine().Press(*b)) {
             const std::string done = i > 0 ? " after " + std::to_string(i) + " taps" : "";
-            return Err("the tap area is hidden" + done);
+            return Err("the tap area is hidden or covered" + done);
         }
         game_->Step();
     }
