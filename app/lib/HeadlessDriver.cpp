@@ -1,5 +1,6 @@
 #include "app/lib/HeadlessDriver.hpp"
 
+#include "app/lib/BoostCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
 #include "app/lib/RemoteAndWindowCommands.hpp"
 #include "app/lib/SaveCommands.hpp"
@@ -103,6 +104,7 @@ void CollectButtons(SceneObject& o, std::vector<Button*>& out) {
 HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeOptions_(std::move(makeOptions)) {
     AddRemoteAndWindowCommands(*this);
     AddEquipmentCommands(*this);
+    AddBoostCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
