@@ -204,6 +204,20 @@ TEST_F(AdsControlTest, AutorunIsAnAdRewardWhoseOfferComesBackWhenItEnds) {
     EXPECT_EQ(analytics.TakeEvents(), std::vector<std::string>{"Reward_Auto_Run"});
 }
 
+// The room's drain (holdLength) must stay at or below what autorun refills (0.5 every 0.4 s),
+// or an ad's autorun loses its super runs and earns less than steady tapping.
+TEST_F(AdsControlTest, AutorunFromAnAdNeverLetsTheChargeRunOut) {
+    Build();
+    Frames(100);  // past the walk-in
+    Watch(3);
+    float lowest = 1;
+    for (int i = 0; i < 60 * 30; ++i) {
+        Frames(1);
+        lowest = std::min(lowest, player->countSet);
+    }
+    EXPECT_GT(lowest, 0.0f) << "holdLength " << player->holdLength;
+}
+
 TEST_F(AdsControlTest, OwnedAutorunStaysOnAndNoGrantStartsACountdown) {
     store.SetInt("AutorunUnlocked", 1);
     store.SetFloat("AutorunAdsTime", 50);  // left from before the purchase
