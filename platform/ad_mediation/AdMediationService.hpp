@@ -52,6 +52,13 @@ struct AdEvent {
 
 const char* AdEventName(AdEventKind kind);
 
+// A full-screen ad while it is on screen, for the host to draw.
+struct AdScreen {
+    bool rewarded = false;     // a rewarded video; else an interstitial
+    float secondsLeft = 0;     // until a rewarded video has paid, or an interstitial may close
+    bool earned = false;       // the rewarded video was watched to the end
+};
+
 class AdMediationService {
 public:
     using Poster = std::function<void(std::function<void()>)>;
@@ -83,6 +90,15 @@ public:
     virtual void OnApplicationPause(bool paused) = 0;
     // Whether the device can reach the network.
     virtual bool NetworkReachable() const = 0;
+
+    // What the desktop draws: the ad on screen, the banner, and the player's close control.
+    // A network that draws nothing itself keeps the defaults.
+    virtual std::optional<AdScreen> Showing() const { return std::nullopt; }
+    virtual bool BannerShown() const { return false; }
+    virtual void CloseShowing() {}
+    // Moves the network's own clock (loads, countdowns) by real seconds; the host calls it
+    // every frame with the unscaled frame time.
+    virtual void Advance(double /*seconds*/) {}
 };
 
 // The application key: ZOOMTAIL_AD_APP_KEY, or the default when unset or empty.

@@ -36,6 +36,10 @@ public:
     // the player has answered, or at once (posted) when no form was needed.
     virtual void LoadAndShowFormIfRequired(Done onDismissed) = 0;
     virtual bool CanRequestAds() const = 0;
+
+    // The consent form as the desktop shows it: open until the player answers.
+    virtual bool FormShowing() const { return false; }
+    virtual void AnswerForm(bool /*accept*/) {}
 };
 
 // The key the consent framework writes its additional-consent list under.
