@@ -1,6 +1,7 @@
 #include "app/lib/HeadlessDriver.hpp"
 
 #include "app/lib/AdCommands.hpp"
+#include "app/lib/BoostCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
 #include "app/lib/RemoteAndWindowCommands.hpp"
 #include "app/lib/SaveCommands.hpp"
@@ -105,6 +106,7 @@ HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeO
     AddRemoteAndWindowCommands(*this);
     AddAdCommands(*this);
     AddEquipmentCommands(*this);
+    AddBoostCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
