@@ -204,6 +204,7 @@ void Game::SetAudioBackend(std::unique_ptr<AudioBackend> audio) {
 
 Game::EscapeAnswer Game::Escape() {
     Engine& e = *engine_;
+    if (e.Modal()) return EscapeAnswer::Ignored;
     if (BackKeyClose::PressTopmost(e)) return QuitRequested() ? EscapeAnswer::Quit : EscapeAnswer::Closed;
     SceneObject* canvas = e.FindPath("Canvas");
     if (!canvas) return EscapeAnswer::Quit;  // nothing to ask on: a quit as the window's close

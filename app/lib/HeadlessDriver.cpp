@@ -317,6 +317,7 @@ std::string HeadlessDriver::Dispatch(const std::vector<std::string>& a) {
                 case Game::EscapeAnswer::Closed: return "closed";
                 case Game::EscapeAnswer::Asked: return "asked";
                 case Game::EscapeAnswer::Quit: return Quit();
+                case Game::EscapeAnswer::Ignored: return "ignored";
             }
         }
         if (a.size() != 3 || a[1] != "space" || (a[2] != "down" && a[2] != "up"))
