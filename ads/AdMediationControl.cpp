@@ -68,12 +68,6 @@ void AdMediationControl::Start() {
     StartCMP();
 }
 
-void AdMediationControl::OnDestroy() {
-    if (listening_)
-        if (AdMediationService* n = engine().Find<AdMediationService>()) n->SetListener(nullptr);
-    listening_ = false;
-}
-
 void AdMediationControl::StartCMP() {
     if (isCMPConsent()) {
         Network().SetConsent(true);
@@ -148,11 +142,11 @@ void AdMediationControl::InitAds() {
     if (isLoadAds) return;
     isLoadAds = true;
     AdMediationService& n = Network();
+    // Held weakly: events still queued when the scene goes are dropped.
     Ref<AdMediationControl> self = this;
     n.SetListener([self](const AdEvent& e) {
         if (AdMediationControl* c = self.Get()) c->OnAdEvent(e);
     });
-    listening_ = true;
     n.ValidateIntegration();
     Log("Ad network plug-in version " + n.PluginVersion());
     const AdSettings* settings = engine().Find<AdSettings>();

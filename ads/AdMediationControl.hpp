@@ -27,7 +27,6 @@ public:
     bool developmentBuild = false;
 
     void Start() override;
-    void OnDestroy() override;
 
     // AdMediation
     void CallRewardVideo() override;
@@ -82,7 +81,6 @@ private:
     std::string deviceIDTest2;
     bool isLoadAds = false;
     int timeInterAds = kInterPause;
-    bool listening_ = false;
 };
 
 }  // namespace zt
