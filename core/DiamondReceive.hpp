@@ -1,12 +1,17 @@
 #pragma once
 // One reward-icon burst: scatters `number` icons around itself that fly into the matching
 // counter of the top bar, and removes itself (with any icons left) after four seconds.
+// It moves all of its icons itself, in one pass a frame.
+#include <vector>
+
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/SceneObject.hpp"
 #include "platform/engine/Template.hpp"
 
 namespace zt {
+
+class DiamondFlying;
 
 class DiamondReceive : public Component {
     ZT_COMPONENT(DiamondReceive)
@@ -19,6 +24,7 @@ public:
     int number = 0;
 
     void Start() override;
+    void Update() override;
     void CoinSpawn(int count);
 
     template <typename B>
@@ -29,6 +35,8 @@ public:
 
 private:
     Routine RemoveLater();
+
+    std::vector<Ref<DiamondFlying>> flying_;  // spawned icons still in flight, in spawn order
 };
 
 }  // namespace zt
