@@ -15,6 +15,8 @@ Vec2 CentreOf(const SceneObject& o) {
 }
 }  // namespace
 
+void DiamondFlying::OnEnable() { phase_ = Phase::Waiting; }
+
 void DiamondFlying::Start() {
     // The draws stay here, at the icon's start, so the game's random sequence is what it was.
     Random& rng = engine().random();
@@ -26,14 +28,26 @@ void DiamondFlying::Start() {
     phase_ = Phase::Spreading;
 }
 
+Vec2 DiamondFlying::Centre(const FlightFrame& frame) const {
+    const SceneObject& self = gameObject();
+    if (self.Parent() != frame.parent || !frame.parent) return CentreOf(self);
+    RectF r = self.rect;
+    for (size_t i = 0; i < frame.depth; ++i) {
+        r.x += frame.offsets[i].x;
+        r.y += frame.offsets[i].y;
+    }
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
 // Positions are the icon's centre in canvas units; moving the centre moves the rect.
-void DiamondFlying::MoveToward(Vec2 to, float fraction) {
+void DiamondFlying::MoveToward(const FlightFrame& frame, Vec2 to, float fraction) {
     SceneObject& self = gameObject();
-    const Vec2 step = (to - CentreOf(self)) * fraction;
+    const Vec2 step = (to - Centre(frame)) * fraction;
     self.SetPosition(self.Position() + step);
 }
 
-bool DiamondFlying::Step(float dt, const Vec2* goal) {
+bool DiamondFlying::Step(const FlightFrame& frame) {
+    const float dt = frame.dt;
     if (phase_ == Phase::Done) return false;
     if (phase_ == Phase::Waiting) return true;  // not started yet
     if (!gameObject().ActiveInHierarchy() || gameObject().IsDestroyed()) {
@@ -44,25 +58,27 @@ bool DiamondFlying::Step(float dt, const Vec2* goal) {
     if (phase_ == Phase::Spreading) {
         if (spreadLeft_ > 0) {
             spreadLeft_ -= dt;
-            MoveToward(scatter_, std::clamp(dt * 5, 0.0f, 1.0f));
+            MoveToward(frame, scatter_, std::clamp(dt * 5, 0.0f, 1.0f));
             return true;
         }
         phase_ = Phase::Converging;  // and the first move toward the counter is this frame
     }
     if (movedToGoal_) {
-        const Vec2 d = CentreOf(gameObject()) - lastGoal_;
+        const Vec2 d = Centre(frame) - lastGoal_;
         if (std::sqrt(d.x * d.x + d.y * d.y) < 10) {
-            gameObject().Destroy();
+            // Gone as if removed, but kept hidden under its burst to fly again.
+            gameObject().SetActive(false);
+            engine().Forget(gameObject());
             phase_ = Phase::Done;
             return false;
         }
     }
-    if (!goal) {  // nothing to fly to: it stays and vanishes with its burst
+    if (!frame.goal) {  // nothing to fly to: it stays and vanishes with its burst
         phase_ = Phase::Done;
         return false;
     }
-    lastGoal_ = *goal;
-    MoveToward(lastGoal_, std::clamp(dt * 6, 0.0f, 1.0f));
+    lastGoal_ = *frame.goal;
+    MoveToward(frame, lastGoal_, std::clamp(dt * 6, 0.0f, 1.0f));
     movedToGoal_ = true;
     return true;
 }
