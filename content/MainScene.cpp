@@ -33,8 +33,6 @@ Character* AddCat(SceneObject* parent, const std::string& name, int index, RectF
     SceneObject* o = parent->AddChild(name, r);
     auto* skel = o->AddComponent<SkeletonAnimation>();
     CatView::AddDefaultSkins(skel->skeleton);
-    // Position 0 of the hood, shirt and mask lists wears nothing in the slot.
-    if (!skel->skeleton.HasSkin("bare")) skel->skeleton.AddSkin({"bare", {}});
     skel->skeleton.SetSkin(CatView::DefaultSkinNames(index));
     skel->skeleton.SetAnimation("run", true);
     auto* anim = o->AddComponent<Animator>();
