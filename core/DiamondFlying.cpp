@@ -15,6 +15,15 @@ Vec2 CentreOf(const SceneObject& o) {
 }
 }  // namespace
 
+const Vec2* FlightFrame::Goal() const {
+    if (!target) return nullptr;
+    if (!goalKnown_) {
+        goal_ = CentreOf(*target);
+        goalKnown_ = true;
+    }
+    return &goal_;
+}
+
 void DiamondFlying::OnEnable() { phase_ = Phase::Waiting; }
 
 void DiamondFlying::Start() {
@@ -73,11 +82,12 @@ bool DiamondFlying::Step(const FlightFrame& frame) {
             return false;
         }
     }
-    if (!frame.goal) {  // nothing to fly to: it stays and vanishes with its burst
+    const Vec2* goal = frame.Goal();
+    if (!goal) {  // nothing to fly to: it stays and vanishes with its burst
         phase_ = Phase::Done;
         return false;
     }
-    lastGoal_ = *frame.goal;
+    lastGoal_ = *goal;
     MoveToward(frame, lastGoal_, std::clamp(dt * 6, 0.0f, 1.0f));
     movedToGoal_ = true;
     return true;

@@ -14,12 +14,18 @@ class DiamondReceive;
 // What a burst works out once a frame for all of its icons.
 struct FlightFrame {
     float dt = 0;
-    const Vec2* goal = nullptr;  // the counter icon's centre; null when there is none
+    const SceneObject* target = nullptr;  // the counter icon; null when there is none
+    // The target's centre, worked out at the first icon that asks (spreading ones do not).
+    const Vec2* Goal() const;
     // The icons' parent and the offsets of its chain, parent first: an icon's place on the
     // canvas is summed in the order SceneObject::WorldRect sums it, without walking the chain.
     const SceneObject* parent = nullptr;
     std::array<Vec2, 8> offsets{};
     size_t depth = 0;
+
+private:
+    mutable bool goalKnown_ = false;
+    mutable Vec2 goal_;
 };
 
 class DiamondFlying : public Component {

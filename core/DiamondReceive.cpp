@@ -7,13 +7,6 @@
 #include "platform/engine/Engine.hpp"
 
 namespace zt {
-namespace {
-Vec2 CentreOf(const SceneObject& o) {
-    const RectF r = o.WorldRect();
-    return {r.x + r.w / 2, r.y + r.h / 2};
-}
-}  // namespace
-
 void DiamondReceive::Start() {
     // A burst shown again starts as a new copy would.
     flying_.clear();
@@ -64,11 +57,7 @@ void DiamondReceive::Update() {
     FlightFrame frame;
     frame.dt = engine().time().deltaTime;
     // The counter's centre is the same for every icon of the burst: found once a frame.
-    Vec2 goal;
-    if (const SceneObject* to = target.Get()) {
-        goal = CentreOf(*to);
-        frame.goal = &goal;
-    }
+    frame.target = target.Get();
     const SceneObject* chain = &gameObject();
     for (; chain && frame.depth < frame.offsets.size(); chain = chain->Parent())
         frame.offsets[frame.depth++] = chain->Position();
