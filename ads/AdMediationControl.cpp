@@ -126,8 +126,10 @@ void AdMediationControl::OnConsentInfoUpdated(std::optional<ConsentError> consen
             const ConsentService* cs = c->Consent();
             const bool check = c->isCMPConsent();
             const bool given = cs && cs->CanRequestAds() && check;
-            c->Log(std::string("Bool Check String:") + (check ? "True" : "False"));
-            c->LogError("CMP: START 03");
+            if (given) {
+                c->Log(std::string("Bool Check String:") + (check ? "True" : "False"));
+                c->LogError("CMP: START 03");
+            }
             c->Network().SetConsent(given);
         }
         c->InitAds();
