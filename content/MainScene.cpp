@@ -1,6 +1,7 @@
 #include "content/MainScene.hpp"
 
 #include "collection/ChangeSkin.hpp"
+#include "challenges/ChallengeStageList.hpp"
 #include "content/BoostBar.hpp"
 #include "content/BurstIconView.hpp"
 #include "content/CatView.hpp"
@@ -220,6 +221,9 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
         BuildHub(engine, s.canvas, s.managers, {s.goldIcon, s.diamondIcon, s.expIcon}, s.gm, content.layouts);
     s.ui->Target(hub).Finish();
     BuildRemoteAndBars(s.canvas, s.managers, content, s.gm, s.buffs);
+    auto* challenges = s.managers->AddChild("ChallengeStages")->AddComponent<ChallengeStageList>();
+    challenges->stages = content.stages;
+    challenges->rivals = content.rivalTemplates;
 }
 
 }  // namespace zt
