@@ -12,7 +12,8 @@ bool Fail(std::string* error, std::string why) {
 }
 }  // namespace
 
-bool LoadRivalProfiles(const TableReader& table, std::vector<RivalProfile>& out, std::string* error) {
+bool LoadRivalProfiles(const TableReader& table, const std::vector<std::string>& knownSkins,
+                       std::vector<RivalProfile>& out, std::string* error) {
     if (!table.RequireColumns({"name", "acceleration", "maxSpeed", "critRate", "animAcceleration", "holdLength",
                                "nameSkin", "nameHood", "nameShirt", "nameMask"},
                               error))
@@ -38,8 +39,12 @@ bool LoadRivalProfiles(const TableReader& table, std::vector<RivalProfile>& out,
         p.nameHood = r.Trimmed("nameHood");
         p.nameShirt = r.Trimmed("nameShirt");
         p.nameMask = r.Trimmed("nameMask");
-        for (const char* column : {"nameSkin", "nameHood", "nameShirt", "nameMask"})
-            if (r.Trimmed(column).empty()) return Fail(error, r.ErrorAt(column, "the outfit needs every piece"));
+        for (const char* column : {"nameSkin", "nameHood", "nameShirt", "nameMask"}) {
+            const std::string piece = r.Trimmed(column);
+            if (piece.empty()) return Fail(error, r.ErrorAt(column, "the outfit needs every piece"));
+            if (std::find(knownSkins.begin(), knownSkins.end(), piece) == knownSkins.end())
+                return Fail(error, r.ErrorAt(column, "\"" + piece + "\" is no skin of the cat"));
+        }
         rivals.push_back(std::move(p));
     }
     if (rivals.empty()) return Fail(error, table.Source() + ": no rivals");

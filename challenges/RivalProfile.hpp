@@ -18,7 +18,9 @@ struct RivalProfile {
 };
 
 // Columns: name, acceleration, maxSpeed, critRate, animAcceleration, holdLength, nameSkin,
-// nameHood, nameShirt, nameMask. False with *error as file:line:column on the first fault.
-bool LoadRivalProfiles(const TableReader& table, std::vector<RivalProfile>& out, std::string* error);
+// nameHood, nameShirt, nameMask; every outfit piece must be one of `knownSkins`. False with
+// *error as file:line:column on the first fault.
+bool LoadRivalProfiles(const TableReader& table, const std::vector<std::string>& knownSkins,
+                       std::vector<RivalProfile>& out, std::string* error);
 
 }  // namespace zt

@@ -50,8 +50,16 @@ bool LoadChallenges(const std::string& dataDir, GameContent& out, std::string* e
     if (!TableReader::ReadFile(rivalsPath, text, error)) return false;
     std::vector<RivalProfile> rivals;
     {
+        std::string why;
+        const CatArt& art = CatArt::Shared(&why);
+        if (!why.empty()) {
+            if (error) *error = why;
+            return false;
+        }
+        std::vector<std::string> skins;
+        for (const SkeletonSkin& s : art.skins) skins.push_back(s.name);
         const TableReader table(rivalsPath, text);
-        if (!LoadRivalProfiles(table, rivals, error) || !RivalOutfitsExist(rivals, rivalsPath, error)) return false;
+        if (!LoadRivalProfiles(table, skins, rivals, error)) return false;
     }
     if (!TableReader::ReadFile(stagesPath, text, error)) return false;
     const TableReader table(stagesPath, text);

@@ -2,7 +2,6 @@
 
 #include "challenges/RivalControl.hpp"
 #include "collection/RivalSkin.hpp"
-#include "content/CatArt.hpp"
 #include "content/CatView.hpp"
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/SceneObject.hpp"
@@ -47,26 +46,6 @@ void AttachRivalTemplates(ChallengeStages& stages, const std::vector<RivalProfil
         for (TimeRunningLevel& s : *list) attach(s);
     attach(stages.rivalLevelAlter);
     if (all) *all = std::move(made);
-}
-
-bool RivalOutfitsExist(const std::vector<RivalProfile>& rivals, const std::string& source, std::string* error) {
-    std::string why;
-    const CatArt& art = CatArt::Shared(&why);
-    if (!why.empty()) {
-        if (error) *error = why;
-        return false;
-    }
-    for (const RivalProfile& r : rivals) {
-        for (const std::string* piece : {&r.nameSkin, &r.nameHood, &r.nameShirt, &r.nameMask}) {
-            bool found = false;
-            for (const SkeletonSkin& s : art.skins) found = found || s.name == *piece;
-            if (!found) {
-                if (error) *error = source + ": rival \"" + r.name + "\" wears \"" + *piece + "\", which is no skin of the cat";
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 }  // namespace zt

@@ -17,8 +17,4 @@ Template MakeRivalTemplate(const RivalProfile& rival);
 void AttachRivalTemplates(ChallengeStages& stages, const std::vector<RivalProfile>& rivals,
                           std::vector<Template>* all);
 
-// False with *error naming the table and the rival when an outfit piece is not one of the
-// cat's skins.
-bool RivalOutfitsExist(const std::vector<RivalProfile>& rivals, const std::string& source, std::string* error);
-
 }  // namespace zt

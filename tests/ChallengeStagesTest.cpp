@@ -100,7 +100,7 @@ TEST(ChallengeStagesTest, EveryListAndTheAlternativeMustBeThere) {
 TEST(ChallengeStagesTest, RivalTableFaultsAreRefusedWithTheirPlace) {
     const std::string header =
         "name,acceleration,maxSpeed,critRate,animAcceleration,holdLength,nameSkin,nameHood,nameShirt,nameMask\n";
-    const std::string good = "Pip,1.5,4,0,2,1,skin/peach,hood/beanie,shirt/polo,bare\n";
+    const std::string good = "Pip,1.5,4,0,2,1,a,b,c,d\n";
     struct Case {
         std::string row;  // line 3
         std::string where, why;
@@ -113,12 +113,13 @@ TEST(ChallengeStagesTest, RivalTableFaultsAreRefusedWithTheirPlace) {
         {"Mo,1.5,4,150,2,1,a,b,c,d", "rivals.csv:3:10", "above 100 percent"},
         {"Pip,1.5,4,0,2,1,a,b,c,d", "rivals.csv:3:1", "a second rival"},
         {"Mo,1.5,4,0,2,1,a,b,,d", "rivals.csv:3:20", "every piece"},
+        {"Mo,1.5,4,0,2,1,a,b,c,hood/none", "rivals.csv:3:22", "\"hood/none\" is no skin of the cat"},
     };
     for (const Case& c : cases) {
         const TableReader table("rivals.csv", header + good + c.row + "\n");
         std::vector<RivalProfile> rivals;
         std::string error;
-        EXPECT_FALSE(LoadRivalProfiles(table, rivals, &error)) << c.row;
+        EXPECT_FALSE(LoadRivalProfiles(table, {"a", "b", "c", "d"}, rivals, &error)) << c.row;
         EXPECT_EQ(error.rfind(c.where + ":", 0), 0u) << c.row << " -> " << error;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.row << " -> " << error;
     }
