@@ -2,6 +2,7 @@
 
 #include "ads/AdMediationControl.hpp"
 #include "ads/AdsControl.hpp"
+#include "challenges/ChallengeStageList.hpp"
 #include "collection/ChangeSkin.hpp"
 #include "content/AdOverlay.hpp"
 #include "content/BoostBar.hpp"
@@ -262,6 +263,9 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     s.ui->Target(hub).Finish();
     BuildRemoteAndBars(s.canvas, s.managers, content, s.gm, s.buffs);
     BuildAds(engine, s.managers, content, s.gm);
+    auto* challenges = s.managers->AddChild("ChallengeStages")->AddComponent<ChallengeStageList>();
+    challenges->stages = content.stages;
+    challenges->rivals = content.rivalTemplates;
 }
 
 }  // namespace zt
