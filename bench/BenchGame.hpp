@@ -10,6 +10,8 @@
 #include "app/lib/Game.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
+#include "platform/consent/DesktopConsent.hpp"
+#include "platform/consent/SharedPreferences.hpp"
 
 namespace zt::bench {
 
@@ -31,6 +33,12 @@ struct TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 };
+
+// A player who answered the consent window at an earlier launch: without it the game opens
+// on that window, with the room stopped behind it, and nothing measured would be play.
+inline void ConsentOnRecord(const std::string& dataDir) {
+    SharedPreferences(dataDir + "/shared_prefs.txt").PutString(kAdditionalConsentKey, DesktopConsent::kAcceptString);
+}
 
 // One tap every 20 frames keeps the cat at top speed.
 inline void KeepRunning(Game& g, long frame) {

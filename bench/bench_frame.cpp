@@ -10,20 +10,25 @@
 
 #include "bench/BenchGame.hpp"
 #include "core/GameEvents.hpp"
+#include "core/SaveKeys.hpp"
+#include "platform/prefs/PrefStore.hpp"
 
 namespace {
 
 using zt::bench::KeepRunning;
 using zt::bench::TempDir;
 
-std::unique_ptr<zt::Game> MakeGame(const std::string& dir) {
+std::unique_ptr<zt::Game> MakeGame(const std::string& dir, bool ownsAutorun = false) {
     zt::GameOptions o;
+    zt::bench::ConsentOnRecord(dir);
     o.dataDir = dir;
     o.headless = true;
     o.nowTicks = zt::TicksFromCivil(2026, 12, 22, 10, 0, 0);
     std::string err;
     auto g = zt::Game::Create(std::move(o), &err);
     if (!g) std::abort();
+    // Autorun is a reward: an owner of it for good, as a pack buyer is, from the first frame.
+    if (ownsAutorun) g->engine().Require<zt::PrefStore>().Set(zt::keys::AutorunUnlocked, 1);
     for (int i = 0; i < 120; ++i) g->Step();  // past the walk-in
     return g;
 }
@@ -81,7 +86,7 @@ double Median(std::vector<double> v) {
 // A game on autorun, nobody at the keys, counting the laps it pays.
 struct AutorunGame {
     TempDir dir;
-    std::unique_ptr<zt::Game> game = MakeGame(dir.path);
+    std::unique_ptr<zt::Game> game = MakeGame(dir.path, true);
     zt::GameMaster* gm = zt::GameMaster::myInstance(game->engine());
     long laps = 0;
     zt::Event<zt::LapPaid>::Subscription counting =

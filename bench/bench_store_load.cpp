@@ -63,6 +63,7 @@ struct Run {
         auto timed = std::make_unique<TimedStore>(std::move(sqlite));
         store = timed.get();
         zt::GameOptions o;
+        zt::bench::ConsentOnRecord(dir.path);
         o.dataDir = dir.path;
         o.headless = true;
         o.nowTicks = zt::TicksFromCivil(2026, 12, 22, 10, 0, 0);
