@@ -51,6 +51,9 @@ fi
 
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 export SDL_AUDIODRIVER=dummy
+# A player who answered the consent window before, so the clicks reach the room.
+mkdir -p "$work/data"
+printf 'IABTCF_AddtlConsent=2~2878.1301.2506~dv.\n' >"$work/data/shared_prefs.txt"
 ZOOMTAIL_FRAME_STATS=1 "$game" --data-dir "$work/data" 2>"$work/game.log" &
 gpid=$!
 pids+=("$gpid")
