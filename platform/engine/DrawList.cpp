@@ -78,4 +78,19 @@ void DrawList::Art(RectF box, std::string name, Color tint, float angleDegrees, 
     cmds_.back().pivot = pivot;
 }
 
+void DrawList::Transform(size_t first, Vec2 from, float scale, Vec2 to) {
+    if (scale == 1.0f && from == to) return;
+    auto map = [&](Vec2 p) { return (p - from) * scale + to; };
+    for (size_t i = first; i < cmds_.size(); ++i) {
+        DrawCmd& c = cmds_[i];
+        const Vec2 corner = map({c.rect.x, c.rect.y});
+        c.rect = {corner.x, corner.y, c.rect.w * scale, c.rect.h * scale};
+        c.radius *= scale;
+        c.width *= scale;
+        c.fontSize *= scale;
+        for (Vec2& p : c.points) p = map(p);
+        c.pivot = map(c.pivot);
+    }
+}
+
 }  // namespace zt

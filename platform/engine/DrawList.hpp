@@ -62,6 +62,10 @@ public:
     // The same, turned `angleDegrees` clockwise about the canvas point `pivot`.
     void Art(RectF box, std::string name, Color tint, float angleDegrees, Vec2 pivot);
     const std::vector<DrawCmd>& Commands() const { return cmds_; }
+    size_t Size() const { return cmds_.size(); }
+    // Maps the commands from `first` on: a point p goes to (p - from) * scale + to, and every
+    // length (sizes, radii, widths, font sizes) is multiplied by scale.
+    void Transform(size_t first, Vec2 from, float scale, Vec2 to);
 
 private:
     std::vector<DrawCmd> cmds_;
