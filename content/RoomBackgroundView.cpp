@@ -25,11 +25,13 @@ void RoomBackgroundView::Draw(DrawList& out, const RectF& rect, float alpha) {
     if (!(rect.w > 0) || !(rect.h > 0) || !(alpha > 0.001f)) return;
     const Image* image = gameObject().GetComponent<Image>();
     const Room room = RoomFor(image ? image->sprite : std::string());
-    // When the camera widens past the picture, the room's wall and floor go on around it.
+    // When the camera widens past the picture, the room's wall and floor go on around it,
+    // far enough for a view 1.6 times the canvas (no larger: huge shapes cost a software
+    // renderer dearly).
     const float sx = rect.w / 720, sy = rect.h / 1280;
     const Surround s = SurroundFor(room);
-    out.Rect({rect.x - 1440 * sx, rect.y - 1280 * sy, 3600 * sx, 2160 * sy}, s.wall.WithAlpha(alpha));
-    out.Rect({rect.x - 1440 * sx, rect.y + 880 * sy, 3600 * sx, 1680 * sy}, s.floor.WithAlpha(alpha));
+    out.Rect({rect.x - 240 * sx, rect.y - 400 * sy, 1200 * sx, 1280 * sy}, s.wall.WithAlpha(alpha));
+    out.Rect({rect.x - 240 * sx, rect.y + 880 * sy, 1200 * sx, 800 * sy}, s.floor.WithAlpha(alpha));
     out.Art(rect, ArtFor(room), Color().WithAlpha(alpha));
 }
 

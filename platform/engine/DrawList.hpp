@@ -44,6 +44,9 @@ struct DrawCmd {
     bool outline = false;  // Text: drawn with a dark rim
     float angle = 0;       // Art: degrees, clockwise on screen, about `pivot`
     Vec2 pivot;            // Art: the canvas point it turns about
+    // Art: the box is this many times the size the picture is rasterised for (a camera's
+    // zoom), so a zoom reuses the picture made at the base view instead of making new ones.
+    float rasterScale = 1;
 };
 
 class DrawList {
