@@ -4,6 +4,7 @@
 #include <string>
 
 #include "collection/Character.hpp"
+#include "core/DiamondReceive.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
 #include "core/SaveKeys.hpp"
@@ -50,6 +51,36 @@ SceneObject* CanvasComponentList::SpawnAt(const Template& tmpl, Vec2 pos) {
     return o;
 }
 
+SceneObject* CanvasComponentList::SpawnBurstAt(const Template& tmpl, Vec2 pos) {
+    SceneObject* parent = canvas.Get();
+    if (!tmpl || !parent) return nullptr;
+    SceneObject* o = nullptr;
+    // Bursts gone with their scene read as unset and are dropped here.
+    std::erase_if(idleBursts_, [&](const Ref<SceneObject>& r) {
+        SceneObject* idle = r.Get();
+        if (!idle) return true;
+        if (o || idle->Parent() != parent || idle->name != tmpl.name) return false;
+        if (engine().Renew(*idle)) o = idle;
+        return true;
+    });
+    if (o) {
+        o->SetAsLastSibling();  // where a new copy would go
+    } else {
+        o = engine().Instantiate(tmpl, *parent);
+        if (auto* burst = o->GetComponent<DiamondReceive>()) burst->ReturnTo(this);
+    }
+    // Canvas units are screen units; the canvas root sits at the origin.
+    const RectF base = parent->WorldRect();
+    o->SetPosition({pos.x - base.x, pos.y - base.y});
+    o->SetActive(true);
+    return o;
+}
+
+void CanvasComponentList::ReturnBurst(SceneObject& burst) {
+    burst.SetActive(false);
+    if (engine().Forget(burst)) idleBursts_.emplace_back(&burst);
+}
+
 Routine CanvasComponentList::RemoveAfter(Ref<SceneObject> target, float seconds) {
     co_await WaitSeconds(seconds);
     if (SceneObject* o = target.Get()) o->Destroy();
@@ -57,9 +88,9 @@ Routine CanvasComponentList::RemoveAfter(Ref<SceneObject> target, float seconds)
 
 Vec2 CanvasComponentList::TouchPosition() const { return engine().input().LastPointerPosition(); }
 
-void CanvasComponentList::CallReceiveDiamondFX() { SpawnAt(diamondReceiveFX, TouchPosition()); }
-void CanvasComponentList::CallReceiveDiamondFX(Vec2 pos) { SpawnAt(diamondReceiveFX, pos); }
-void CanvasComponentList::CallReceiveGoldFX() { SpawnAt(goldReceiveFX, TouchPosition()); }
+void CanvasComponentList::CallReceiveDiamondFX() { SpawnBurstAt(diamondReceiveFX, TouchPosition()); }
+void CanvasComponentList::CallReceiveDiamondFX(Vec2 pos) { SpawnBurstAt(diamondReceiveFX, pos); }
+void CanvasComponentList::CallReceiveGoldFX() { SpawnBurstAt(goldReceiveFX, TouchPosition()); }
 
 void CanvasComponentList::CallTouchFX() {
     if (SceneObject* o = SpawnAt(twinkleFX, TouchPosition())) StartRoutine(RemoveAfter(o, 2.0f));
@@ -77,8 +108,8 @@ void CanvasComponentList::CallReceiveAfterRunFX() {
             const Camera* cam = engine().Find<Camera>();
             if (cam && cam->ActiveAndEnabled()) p = cam->WorldToCanvas(p);
         }
-    SpawnAt(goldReceiveFXback, {p.x + 120, p.y});
-    SpawnAt(expReceiveFX, {p.x - 120, p.y});
+    SpawnBurstAt(goldReceiveFXback, {p.x + 120, p.y});
+    SpawnBurstAt(expReceiveFX, {p.x - 120, p.y});
 }
 
 void CanvasComponentList::ShowRateUs() {

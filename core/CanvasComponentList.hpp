@@ -58,6 +58,9 @@ public:
     void CheckNoticeAll();
     // Level-up presentation: the pop-up under the small canvas and the particle effect.
     void ShowLevelUp();
+    // A reward burst that has played out: hidden, unreachable through old references, and
+    // shown again by the next spawn of its template instead of a new copy.
+    void ReturnBurst(SceneObject& burst);
 
     template <typename B>
     static void Reflect(B& b) {
@@ -101,6 +104,8 @@ private:
     // Where the pointer last went down (or the centre of the button last pressed), canvas units.
     Vec2 TouchPosition() const;
     SceneObject* SpawnAt(const Template& tmpl, Vec2 pos);
+    SceneObject* SpawnBurstAt(const Template& tmpl, Vec2 pos);
+    std::vector<Ref<SceneObject>> idleBursts_;  // played-out bursts, by the template's name
     Routine RemoveAfter(Ref<SceneObject> target, float seconds);
 };
 

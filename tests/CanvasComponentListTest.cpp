@@ -207,6 +207,68 @@ TEST_F(HubTest, IconsSpreadFirstThenConvergeOnTheirCounterAndRemoveThemselves) {
     EXPECT_FALSE(ref);
 }
 
+// A burst the hub spawned is shown again by the next spawn of its template, with the same
+// icons; each showing must fly as a new copy would, from where that burst now stands.
+TEST_F(HubTest, AShownAgainBurstFliesItsIconsAfreshFromItsNewPlace) {
+    BuildHub();
+    auto expBurstOnCanvas = [&]() -> SceneObject* {
+        for (int i = 0; i < canvas->ChildCount(); ++i)
+            if (auto* b = canvas->Child(i)->GetComponent<DiamondReceive>(); b && b->isExp && canvas->Child(i)->ActiveSelf())
+                return canvas->Child(i);
+        return nullptr;
+    };
+    struct Showing {
+        SceneObject* burst;
+        std::vector<SceneObject*> icons;
+    };
+    auto show = [&](RectF catRect) {
+        cats[0]->gameObject().rect = catRect;
+        hub->CallReceiveAfterRunFX();
+        Showing s{expBurstOnCanvas(), {}};
+        EXPECT_NE(s.burst, nullptr);
+        if (!s.burst) return s;
+        Ref<SceneObject> burstRef(s.burst);
+        const Vec2 at{s.burst->WorldRect().x, s.burst->WorldRect().y};
+        Frames(1);
+        std::vector<Ref<SceneObject>> refs;
+        for (int i = 0; i < s.burst->ChildCount(); ++i) {
+            SceneObject* icon = s.burst->Child(i);
+            EXPECT_TRUE(icon->ActiveSelf());
+            const RectF r = icon->WorldRect();  // not moved before its first flight frame
+            EXPECT_FLOAT_EQ(r.x + 10, at.x);
+            EXPECT_FLOAT_EQ(r.y + 10, at.y);
+            s.icons.push_back(icon);
+            refs.emplace_back(icon);
+        }
+        EXPECT_EQ(s.icons.size(), 3u);
+        bool spread = false;
+        for (int f = 0; f < 36; ++f) {
+            Frames(1);
+            for (SceneObject* icon : s.icons) {
+                const RectF r = icon->WorldRect();
+                EXPECT_LE(std::fabs(r.x + 10 - at.x), 50.01f);
+                EXPECT_LE(std::fabs(r.y + 10 - at.y), 50.01f);
+                spread = spread || r.x + 10 != at.x || r.y + 10 != at.y;
+            }
+        }
+        EXPECT_TRUE(spread);
+        Frames(150);
+        for (size_t i = 0; i < s.icons.size(); ++i) {
+            EXPECT_FALSE(refs[i]);  // arrived: gone for anyone who held on to it
+            EXPECT_FALSE(s.icons[i]->ActiveSelf());
+        }
+        EXPECT_TRUE(burstRef);
+        Frames(60);
+        EXPECT_FALSE(burstRef);
+        EXPECT_EQ(expBurstOnCanvas(), nullptr);
+        return s;
+    };
+    const Showing first = show({200, 500, 100, 100});
+    const Showing second = show({100, 700, 100, 100});  // another place: the spread follows it
+    EXPECT_EQ(second.burst, first.burst);
+    EXPECT_EQ(second.icons, first.icons);
+}
+
 TEST_F(HubTest, AfterRunBurstsFlankTheRunnerGoldBehindOnTheRight) {
     BuildHub();
     cats[0]->gameObject().rect = {200, 500, 100, 100};  // centre (250, 550)

@@ -74,6 +74,40 @@ SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject& parent) {
     return obj;
 }
 
+bool Engine::Forget(SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent_)
+        if (p->destroyPending_) return false;
+    std::vector<SceneObject*> stack{&o};
+    while (!stack.empty()) {
+        SceneObject* cur = stack.back();
+        stack.pop_back();
+        refs_.Untrack(*cur);
+        refs_.Track(*cur);
+        for (auto& ch : cur->children_) stack.push_back(ch.get());
+    }
+    return true;
+}
+
+bool Engine::Renew(SceneObject& o) {
+    if (o.activeInHierarchy_) return false;
+    for (const SceneObject* p = &o; p; p = p->parent_)
+        if (p->destroyPending_) return false;
+    // Pre-order, each object's components before its children, as a build makes them.
+    std::vector<SceneObject*> stack{&o};
+    while (!stack.empty()) {
+        SceneObject* cur = stack.back();
+        stack.pop_back();
+        for (auto& c : cur->components_) {
+            if (c->destroyed_) continue;
+            // Inactive, so in neither list: the new serial cannot unsort them.
+            c->serial_ = nextSerial_++;
+            c->started_ = false;
+        }
+        for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return true;
+}
+
 void Engine::OnComponentAttached(Component* c) {
     c->serial_ = nextSerial_++;
     if (c->sceneWideKey_ != 0) ListSceneWide(c->sceneWideKey_ - 1, c);

@@ -47,6 +47,14 @@ public:
     // can set fields first, as a copy spawned from a template would have them.
     void Build(const std::function<void()>& fn);
     SceneObject* Instantiate(const Template& tmpl, SceneObject& parent);
+    // For pools of spawned copies, so a copy can be shown again instead of made again.
+    // Forget gives an object and everything below it a new identity: references to them read
+    // as unset, as after a removal (their components keep theirs). Renew makes the components
+    // of an inactive subtree start again as a copy made now would: they come after every
+    // component that exists, and each runs Start before its first update once active. Both
+    // refuse an object whose removal is pending; Renew refuses one that is active.
+    bool Forget(SceneObject& o);
+    bool Renew(SceneObject& o);
 
     void Step(float unscaledDelta);
     GameTime& time() { return time_; }
