@@ -7,7 +7,7 @@
 
 namespace zt {
 
-BoostBarParts BuildBoostBar(SceneObject* canvas, BuffControl* buffs, const LayoutSet& layouts) {
+BoostBarParts BuildBoostBar(SceneObject* canvas, BuffControl* buffs, AdsControl* ads, const LayoutSet& layouts) {
     LayoutBuild build(layouts.Find("boost_bar"), "boost_bar");
     build.BuildChildrenInto(*canvas);
     // Round badges, shown by the buff control while their boost runs; the first four carry
@@ -31,6 +31,24 @@ BoostBarParts BuildBoostBar(SceneObject* canvas, BuffControl* buffs, const Layou
         parts.autorun = autorun;
     }
     build.Wire(parts.adsPanelNotice, "AdsPanel/Notice");
+
+    // The autorun toggle and its ad offer share one place; the ads control shows one of them.
+    build.Wire(ads->autoRunAdsPanel, "AutorunAds");
+    build.Wire(ads->autoRunAdsButton, "AutorunAds/Button");
+    if (build.Wire(ads->autoRunFillTime, "AutorunButton/Fill")) {
+        ads->autoRunFillTime->fillMethod = Image::Fill::Horizontal;
+        ads->autoRunFillTime->fillAmount = 0;
+    }
+    build.Wire(ads->goldBuffButton, "GoldBoost/Button");
+    build.Wire(ads->goldBuffTime, "GoldBoost/Countdown/Time");
+    build.Wire(ads->expBuffButton, "ExpBoost/Button");
+    build.Wire(ads->expBuffTime, "ExpBoost/Countdown/Time");
+    build.Wire(ads->diamondReceiveButton, "DiamondReward/Button");
+    build.Wire(ads->diamondReceiveTime, "DiamondReward/Countdown/Time");
+    build.Wire(ads->receiveRewardTimerButton, "TimerReward");
+    build.Wire(ads->rewardTimerText, "TimerReward/Time");
+    build.Wire(ads->rewardReceiveText, "TimerReward/Ready");
+    build.Target(ads);
     build.Finish();
     return parts;
 }

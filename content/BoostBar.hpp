@@ -1,6 +1,8 @@
 #pragma once
 // The boost badges (one per running boost, shown by the buff control) and the autorun
-// button, at the left edge of the room above the window bar, under the ad rewards' place.
+// button, at the left edge of the room above the window bar, under the ad rewards' place;
+// the ad buttons of the boosts, the diamonds and the timer reward at the right edge.
+#include "ads/AdsControl.hpp"
 #include "content/Layout.hpp"
 #include "core/AutorunControl.hpp"
 #include "core/BuffControl.hpp"
@@ -13,7 +15,7 @@ struct BoostBarParts {
     SceneObject* adsPanelNotice = nullptr;  // the notice dot on the ad rewards' place
 };
 
-// Call inside Engine::Build. Wires the badges into `buffs`.
-BoostBarParts BuildBoostBar(SceneObject* canvas, BuffControl* buffs, const LayoutSet& layouts);
+// Call inside Engine::Build. Wires the badges into `buffs` and the ad controls into `ads`.
+BoostBarParts BuildBoostBar(SceneObject* canvas, BuffControl* buffs, AdsControl* ads, const LayoutSet& layouts);
 
 }  // namespace zt

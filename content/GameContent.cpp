@@ -1,6 +1,7 @@
 #include "content/GameContent.hpp"
 
 #include "content/CatArt.hpp"
+#include "content/RivalTemplates.hpp"
 #include "platform/tables/TableReader.hpp"
 
 #include <cstdlib>
@@ -41,6 +42,37 @@ bool CatArtLoads(std::string* error) {
     return false;
 }
 
+// The rivals first, so the stage table can refuse a rival nobody authored.
+bool LoadChallenges(const std::string& dataDir, GameContent& out, std::string* error) {
+    const std::string rivalsPath = dataDir + "/rivals.csv";
+    const std::string stagesPath = dataDir + "/challenge_stages.csv";
+    std::string text;
+    if (!TableReader::ReadFile(rivalsPath, text, error)) return false;
+    std::vector<RivalProfile> rivals;
+    {
+        std::string why;
+        const CatArt& art = CatArt::Shared(&why);
+        if (!why.empty()) {
+            if (error) *error = why;
+            return false;
+        }
+        std::vector<std::string> skins;
+        for (const SkeletonSkin& s : art.skins) skins.push_back(s.name);
+        const TableReader table(rivalsPath, text);
+        if (!LoadRivalProfiles(table, skins, rivals, error)) return false;
+    }
+    if (!TableReader::ReadFile(stagesPath, text, error)) return false;
+    const TableReader table(stagesPath, text);
+    std::vector<std::string> names;
+    for (const RivalProfile& r : rivals) names.push_back(r.name);
+    ChallengeStages stages;
+    if (!LoadChallengeStages(table, names, stages, error)) return false;
+    AttachRivalTemplates(stages, rivals, &out.rivalTemplates);
+    out.rivals = std::move(rivals);
+    out.stages = std::move(stages);
+    return true;
+}
+
 }  // namespace
 
 std::string DefaultContentDir() {
@@ -61,7 +93,8 @@ bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* 
            load("backgrounds.csv", LoadBackgrounds, out.backgrounds) &&
            load("unlock_features.csv", LoadUnlockFeatures, out.unlockFeatures) &&
            LoadCatalogueFolder(dataDir + "/catalogue", out.catalogues, error) &&
-           out.layouts.Load(dataDir + "/layouts", error) && CatArtLoads(error);
+           out.layouts.Load(dataDir + "/layouts", error) && CatArtLoads(error) &&
+           LoadChallenges(dataDir, out, error);
 }
 
 }  // namespace zt

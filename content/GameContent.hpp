@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "challenges/RivalProfile.hpp"
+#include "challenges/TimeRunningLevel.hpp"
 #include "collection/Catalogue.hpp"
 #include "content/Layout.hpp"
 #include "core/RunningMachine.hpp"
@@ -16,6 +18,9 @@ struct GameContent {
     std::vector<UnlockFeature> unlockFeatures;  // feature-unlock flows by index
     std::vector<Catalogue> catalogues;  // each cat's items and skin names, matched by CharName
     LayoutSet layouts;  // windows, panels and the hub, from the layouts folder
+    std::vector<RivalProfile> rivals;  // the rival runners' stats and outfits
+    ChallengeStages stages;  // the challenge stages, each rival template built
+    std::vector<Template> rivalTemplates;  // each rival's template once
 };
 
 // The folder holding the authored tables: $ZOOMTAIL_CONTENT_DIR, else the source tree's.

@@ -1,9 +1,14 @@
 #include "content/MainScene.hpp"
 
+#include "ads/AdMediationControl.hpp"
+#include "ads/AdsControl.hpp"
+#include "challenges/ChallengeStageList.hpp"
 #include "collection/ChangeSkin.hpp"
+#include "content/AdOverlay.hpp"
 #include "content/BoostBar.hpp"
 #include "content/BurstIconView.hpp"
 #include "content/CatView.hpp"
+#include "content/ConsentWindow.hpp"
 #include "content/HubTemplates.hpp"
 #include "content/PopLabel.hpp"
 #include "content/RoomBackgroundView.hpp"
@@ -27,6 +32,7 @@
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/CanvasGroup.hpp"
+#include "platform/localization/LocalizedText.hpp"
 #include "platform/skeleton/SkeletonAnimation.hpp"
 
 namespace zt {
@@ -117,15 +123,51 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     remote->changeGame = remoteObj->AddComponent<ChangeGameFromRemoteConfig>();
     remote->unlockFeaturesConditions = content.unlockFeatures;
     WindowBarParts bar = BuildWindowBar(canvas, content.layouts);
-    const BoostBarParts boosts = BuildBoostBar(canvas, buffs, content.layouts);
+    auto* ads = managers->AddChild("AdsControl")->AddComponent<AdsControl>();
+    gm->ads = ads;
+    buffs->adsControl = ads;
+    const BoostBarParts boosts = BuildBoostBar(canvas, buffs, ads, content.layouts);
     gm->autorun = boosts.autorun;
     if (auto* hub = canvas->GetComponent<CanvasComponentList>()) {
+        hub->ads = ads;
         hub->remote = remote;
         hub->weeklyNotice = bar.weeklyNotice;
         hub->adsPanelNotice = boosts.adsPanelNotice;
     }
     // Open windows cover the room's side bars and buttons.
     if (bar.contentArea) bar.contentArea->SetAsLastSibling();
+}
+
+// The ad network's control, and above everything else the banner, the consent window and the
+// full-screen ads.
+void BuildAds(Engine& engine, SceneObject* managers, const GameContent& content, GameMaster* gm) {
+    auto* mediation = managers->AddChild("AdMediationControl")->AddComponent<AdMediationControl>();
+#ifdef ZT_DEVELOPMENT_BUILD
+    mediation->developmentBuild = true;
+#endif
+    gm->maxAds = mediation;
+    AudioControl* audio = nullptr;
+    if (SceneObject* a = managers->Find("AudioControl")) audio = a->GetComponent<AudioControl>();
+
+    SceneObject* layer = engine.CreateRoot("AdLayer");
+    auto* overlay = layer->AddComponent<AdOverlay>();
+    overlay->mediation = mediation;
+    LayoutBuild banner(content.layouts.Find("banner"), "banner");
+    overlay->banner = banner.BuildUnder(*layer);
+    banner.Finish();
+    if (SceneObject* b = overlay->banner.Get()) b->SetActive(false);
+
+    auto* consent = layer->AddComponent<ConsentWindow>();
+    LayoutBuild form(content.layouts.Find("consent"), "consent");
+    consent->window = form.BuildUnder(*layer);
+    form.Target(audio).Target(consent).Finish();
+    if (SceneObject* w = consent->window.Get()) w->SetActive(false);
+
+    LayoutBuild ad(content.layouts.Find("house_ad"), "house_ad");
+    overlay->houseAd = ad.BuildUnder(*layer);
+    ad.Wire(overlay->countdown, "Panel/Countdown");
+    ad.Target(overlay).Finish();
+    if (SceneObject* h = overlay->houseAd.Get()) h->SetActive(false);
 }
 }  // namespace
 
@@ -250,6 +292,10 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
         BuildHub(engine, s.canvas, s.managers, {s.goldIcon, s.diamondIcon, s.expIcon}, s.gm, content.layouts);
     s.ui->Target(hub).Finish();
     BuildRemoteAndBars(s.canvas, s.managers, content, s.gm, s.buffs);
+    BuildAds(engine, s.managers, content, s.gm);
+    auto* challenges = s.managers->AddChild("ChallengeStages")->AddComponent<ChallengeStageList>();
+    challenges->stages = content.stages;
+    challenges->rivals = content.rivalTemplates;
 }
 
 }  // namespace zt

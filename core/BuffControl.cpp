@@ -22,8 +22,8 @@ int Clamp1To100(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 1, 1
 void BuffControl::Start() { UpdateBuff(); }
 
 BuffControl::AdBoosts BuffControl::CurrentAdBoosts() const {
-    // The rewarded and timed ad boosts join here with the ads control; until then none runs.
-    return AdBoosts{};
+    // Without the ads control no timed boost runs, whatever was last written.
+    return adsControl ? adBoosts : AdBoosts{};
 }
 
 void BuffControl::UpdateBuff() {

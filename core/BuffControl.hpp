@@ -1,6 +1,7 @@
 #pragma once
 // Gold and experience multipliers of the running boosts, each 1..100, and one badge per
 // active boost. Boosts add up; whoever starts, ends or grants one calls UpdateBuff.
+#include "core/RewardedAds.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
@@ -19,6 +20,7 @@ public:
     int expMulti = 1;
     int goldMulti = 1;
     Ref<SceneObject> x2Buff, x3Buff, x4Buff;
+    Ref<RewardedAds> adsControl;  // holder of the timed boosts; unset in scenes without ads
 
     // Timed ad boosts as the ads control reports them: 0 while not running.
     struct AdBoosts {
@@ -27,6 +29,8 @@ public:
         int buffAll = 0;
         int buffAllAlter = 0;
     };
+    // Written by the ads control before it calls UpdateBuff: core cannot see that module.
+    AdBoosts adBoosts;
 
     void Start() override;
     void UpdateBuff();
@@ -42,6 +46,7 @@ public:
         ZT_FIELD(b, x2Buff);
         ZT_FIELD(b, x3Buff);
         ZT_FIELD(b, x4Buff);
+        ZT_FIELD_OPTIONAL(b, adsControl);
         ZT_OP(b, UpdateBuff);
     }
 

@@ -145,8 +145,8 @@ void CanvasComponentList::CheckNoticeAll() {
         const bool claimedToday = last > 0 && clock && DayNumber(last) == DayNumber(clock->LocalTicks());
         dot->SetActive(!claimedToday);
     }
-    // The ad timers come with the ads feature; until then none has a handle, so the dot shows.
-    if (SceneObject* dot = adsPanelNotice.Get()) dot->SetActive(true);
+    // Shown until each ad timer has run once; without the ads feature none has.
+    if (SceneObject* dot = adsPanelNotice.Get()) dot->SetActive(!ads || !ads->HoldsTimerHandles());
 }
 
 void CanvasComponentList::ShowLevelUp() {

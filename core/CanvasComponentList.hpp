@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/RemoteParameters.hpp"
+#include "core/RewardedAds.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
@@ -41,6 +42,7 @@ public:
     Color buttonSqrYellow{255, 200, 60}, buttonSqrGreen{110, 200, 90}, buttonSqrGray{170, 170, 170};
     Ref<SceneObject> weeklyNotice;
     Ref<SceneObject> adsPanelNotice;
+    Ref<RewardedAds> ads;  // the ad reward timers
     std::vector<std::string> tier;  // art of the tier badges of item cards, by tier
     std::vector<Ref<SceneObject>> dailyWindow;
 
@@ -87,6 +89,7 @@ public:
         ZT_FIELD(b, levelUpFX);
         ZT_FIELD(b, weeklyNotice);
         ZT_FIELD(b, adsPanelNotice);
+        ZT_FIELD_OPTIONAL(b, ads);
         ZT_FIELD(b, dailyWindow);
         ZT_OP_AS(b, CallReceiveDiamondFX, void());
         ZT_OP(b, CallReceiveGoldFX);

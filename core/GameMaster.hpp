@@ -6,6 +6,7 @@
 
 #include "core/AnalysticsControl.hpp"
 #include "collection/EquipmentInformation.hpp"
+#include "core/AdMediation.hpp"
 #include "core/AutorunControl.hpp"
 #include "core/CollectionScreen.hpp"
 #include "core/ModeGame.hpp"
@@ -48,6 +49,7 @@ public:
     EquipmentGroup equipment;
     Ref<CollectionScreen> collection;  // the collection window last started, while it is open
     Ref<RewardedAds> ads;              // the rewarded-ad flow; unset until the ads feature is built
+    Ref<AdMediation> maxAds;           // the ad network: rewarded videos, interstitials, banner, consent
     Ref<Text> meterText;
     Ref<Text> goldText, diamondText, levelText;
     Ref<Image> expFill;
@@ -103,6 +105,7 @@ public:
         ZT_FIELD(b, autorun);
         ZT_FIELD_OPTIONAL(b, collection);
         ZT_FIELD_OPTIONAL(b, ads);
+        ZT_FIELD_OPTIONAL(b, maxAds);
         ZT_FIELD(b, meterText);
         ZT_FIELD(b, goldText);
         ZT_FIELD(b, diamondText);

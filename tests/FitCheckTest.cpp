@@ -90,6 +90,23 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
             o->Destroy();
             game->Step();
         }
+        // The ad layer: the house ad with each countdown text, the consent window, the banner.
+        for (const char* path : {"AdLayer/HouseAd", "AdLayer/ConsentWindow", "AdLayer/Banner"}) {
+            SceneObject* o = e.FindPath(path);
+            ASSERT_NE(o, nullptr) << path;
+            o->SetActive(true);
+            auto* countdown = o->Find("Panel/Countdown") ? o->Find("Panel/Countdown")->GetComponent<LocalizedText>() : nullptr;
+            for (const char* term : {"AdRewardIn", "AdRewardEarned"}) {
+                if (countdown) {
+                    countdown->term = term;
+                    countdown->args = {"30"};
+                    countdown->Localize();
+                }
+                for (const std::string& f : Check(*o)) ADD_FAILURE() << path << " " << term << ", " << lang << ": " << f;
+                if (!countdown) break;
+            }
+            o->SetActive(false);
+        }
         // The save notice, with each of the messages it can read.
         SceneObject* notice = e.Instantiate(MakeSaveNotice(test::ShippedLayouts()), *canvas);
         for (const char* term : {"SaveFailedDiskFull", "SaveFailed"}) {

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
+#include "tests/support/HeadlessGame.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace zt {
@@ -178,6 +179,7 @@ TEST_F(LayerCacheTest, ATurnedPictureIsRedrawnOverItsWholeTurnedBox) {
 // command by command, at the canvas size and at the window's default size.
 TEST_F(LayerCacheTest, TheRunningRoomLooksTheSameThroughTheLayers) {
     test::TempFolder dir("zt-layers");
+    test::ConsentOnRecord(dir.Path());
     GameOptions o;
     o.dataDir = dir.Path();
     o.headless = true;

@@ -17,6 +17,11 @@
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "wardrobe/ItemCollectionUI.hpp"
+#include "challenges/ChallengeStageList.hpp"
+#include "challenges/RivalControl.hpp"
+#include "collection/RivalSkin.hpp"
+#include "core/GameMaster.hpp"
+#include "core/PlayerController.hpp"
 
 namespace zt {
 namespace {
@@ -107,6 +112,7 @@ TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
     std::set<const Template*> spawned;
     size_t spawnedCount = 0;
     int cards = 0;
+    std::set<std::string> rivals;
     for (size_t next = 0; next < found.templates.size(); ++next) {
         const auto [where, tmpl] = found.templates[next];
         if (!spawned.insert(tmpl).second) continue;
@@ -120,11 +126,29 @@ TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
         ++spawnedCount;
         Collect(*copy, found);
         CheckCardLayout(*copy, found.problems, cards);
+        if (copy->GetComponent<RivalControl>()) {
+            rivals.insert(tmpl->name);
+            if (!copy->GetComponent<RivalSkin>()) found.problems.push_back(tmpl->name + ": a rival without its outfit");
+        }
     }
     game->Step();
     EXPECT_GT(spawnedCount, 0u);
     EXPECT_GT(cards, 0) << "no item card was spawned; its layout went unchecked";
     for (const std::string& p : found.problems) ADD_FAILURE() << p;
+
+    // Every stage's rival is among the templates spawned above.
+    const ChallengeStageList* stages = engine.Find<ChallengeStageList>();
+    ASSERT_NE(stages, nullptr);
+    EXPECT_EQ(rivals.size(), stages->rivals.size());
+    for (const RunningType kind : {RunningType::RivalRun, RunningType::LongRun, RunningType::Hurdle})
+        for (const TimeRunningLevel& s : stages->stages.Of(kind))
+            EXPECT_EQ(rivals.count(s.rival.name), 1u) << s.nameRace << " races " << s.rival.name;
+    EXPECT_EQ(rivals.count(stages->stages.rivalLevelAlter.rival.name), 1u);
+    // The race places its finish line and hurdles at meters x the runner's movementSpeed and
+    // the cat and rival at raw meters: they meet only when it is 1.
+    const GameMaster* gm = GameMaster::myInstance(engine);
+    ASSERT_TRUE(gm && gm->player);
+    EXPECT_FLOAT_EQ(gm->player->movementSpeed, 1);
 }
 
 }  // namespace

@@ -83,6 +83,14 @@ TEST(TableReaderTest, AuthoringSlipsInTheGameTablesNameTheirCell) {
         write("backgrounds.csv", "name\nBackground 1\n");
         write("unlock_features.csv",
               "flow,upgrade,collect_shop,pve_sprint,pve_30s,pve_durable,pve_hurdle\n0,2,4,3,5,7,9\n");
+        write("rivals.csv",
+              "name,acceleration,maxSpeed,critRate,animAcceleration,holdLength,nameSkin,nameHood,nameShirt,nameMask\n"
+              "Pip,1.5,4,0,2,1,skin/peach,hood/beanie,shirt/polo,bare\n");
+        write("challenge_stages.csv",
+              "list,nameRace,time,meter,expReward,goldReward,avatar,rival\n"
+              "timeLevels,T0,30,60,10,20,icons/clock,\nrivalLevels,R0,0,50,10,20,icons/trophy,Pip\n"
+              "durableLevels,D0,20,100,10,20,icons/shoe,Pip\nhurdleLevels,H0,0,100,10,20,icons/upgrade,Pip\n"
+              "rivalLevelAlter,A0,0,50,10,20,icons/trophy,Pip\n");
     };
     fresh();
     // The layouts and catalogues are not tables; the game's own ones make the folder complete.
@@ -117,6 +125,21 @@ TEST(TableReaderTest, AuthoringSlipsInTheGameTablesNameTheirCell) {
              {"unlock_features.csv",
               "flow,upgrade,collect_shop,pve_sprint,pve_30s,pve_durable,pve_hurdle\n1,2,4,3,5,7,9\n",
               "unlock_features.csv:2:1:"},
+             // A rival out of nowhere, a race of no length, an outfit piece the cat does not have.
+             {"challenge_stages.csv",
+              "list,nameRace,time,meter,expReward,goldReward,avatar,rival\nrivalLevels,R0,0,50,10,20,a,Nobody\n",
+              "challenge_stages.csv:2:29:"},
+             {"challenge_stages.csv",
+              "list,nameRace,time,meter,expReward,goldReward,avatar,rival\nrivalLevels,R0,0,nan,10,20,a,Pip\n",
+              "challenge_stages.csv:2:18:"},
+             {"rivals.csv",
+              "name,acceleration,maxSpeed,critRate,animAcceleration,holdLength,nameSkin,nameHood,nameShirt,nameMask\n"
+              "Pip,1.5,-4,0,2,1,skin/peach,hood/beanie,shirt/polo,bare\n",
+              "rivals.csv:2:9:"},
+             {"rivals.csv",
+              "name,acceleration,maxSpeed,critRate,animAcceleration,holdLength,nameSkin,nameHood,nameShirt,nameMask\n"
+              "Pip,1.5,4,0,2,1,skin/peach,hood/none,shirt/polo,bare\n",
+              "rivals.csv:2:28:"},
          }) {
         SCOPED_TRACE(s.text);
         fresh();

@@ -167,6 +167,8 @@ void ItemCollectionUI::AddWatchsAdsValue() {
     UpdateData();
 }
 
+std::string ItemCollectionUI::AdsUnlockKey() const { return keys::ItemAdsUnlock(myEquipment.nameId).name; }
+
 void ItemCollectionUI::ClickUpgrade() {
     GameMaster* gm = Master();
     if (!gm) return;

@@ -48,6 +48,7 @@ public:
     void UpgradeEquipment();
     void Equip();
     void AddWatchsAdsValue() override;
+    std::string AdsUnlockKey() const override;
     void WarningNotEnoughGoldCoin();
     void WarningNotEnoughMoney();
 

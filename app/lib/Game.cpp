@@ -12,10 +12,15 @@
 #include "core/CanvasComponentList.hpp"
 #include "core/GameMaster.hpp"
 #include "core/SettingControl.hpp"
+#include "platform/ad_mediation/SimulatedAdNetwork.hpp"
 #include "platform/analytics/AnalyticsTee.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
 #include "platform/analytics/FileAnalytics.hpp"
+#include "platform/attribution/FileAttribution.hpp"
+#include "platform/consent/DesktopConsent.hpp"
+#include "platform/consent/SharedPreferences.hpp"
 #include "platform/device/DesktopUrlOpener.hpp"
+#include "platform/device/DeviceId.hpp"
 #include "platform/device/FakeUrlOpener.hpp"
 #include "platform/engine/Log.hpp"
 #include "platform/engine/NullAudioBackend.hpp"
@@ -159,6 +164,20 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
         g->remoteConfig_ = std::make_unique<HttpRemoteConfigService>(poster, std::move(http));
     }
     e.Provide<RemoteConfigService>(g->remoteConfig_.get());
+    g->adSettings_ = AdSettings::FromEnvironment();
+    g->sharedPrefs_ = std::make_unique<SharedPreferences>(g->dataDir_ + "/shared_prefs.txt");
+    g->deviceId_ = std::make_unique<StoredDeviceId>(g->dataDir_);
+    g->adNetwork_ = std::make_unique<SimulatedAdNetwork>(poster, static_cast<uint32_t>(options.seed));
+    // Headless, nobody is there to close an interstitial once it may be closed.
+    g->adNetwork_->SetAutoCloseInterstitials(options.headless);
+    g->consent_ = std::make_unique<DesktopConsent>(*g->sharedPrefs_, poster);
+    g->attribution_ = std::make_unique<FileAttribution>(g->dataDir_ + "/ad_revenue.csv");
+    e.Provide<AdSettings>(&g->adSettings_);
+    e.Provide<SharedPreferences>(g->sharedPrefs_.get());
+    e.Provide<DeviceId>(g->deviceId_.get());
+    e.Provide<AdMediationService>(g->adNetwork_.get());
+    e.Provide<ConsentService>(g->consent_.get());
+    e.Provide<AttributionService>(g->attribution_.get());
     PrefStore* store = g->store_.get();
     e.AddEndOfFrameHook([store] { store->EndFrame(); });
     const GameContent* content = &g->content_;
@@ -185,6 +204,7 @@ void Game::SetAudioBackend(std::unique_ptr<AudioBackend> audio) {
 
 Game::EscapeAnswer Game::Escape() {
     Engine& e = *engine_;
+    if (e.Modal()) return EscapeAnswer::Ignored;
     if (BackKeyClose::PressTopmost(e)) return QuitRequested() ? EscapeAnswer::Quit : EscapeAnswer::Closed;
     SceneObject* canvas = e.FindPath("Canvas");
     if (!canvas) return EscapeAnswer::Quit;  // nothing to ask on: a quit as the window's close
@@ -306,6 +326,7 @@ void Game::AnswerSaveButtons() {
 
 void Game::Step(float dt) {
     engine_->Step(dt);
+    adNetwork_->Advance(static_cast<double>(dt));
     clock_->Advance(dt);
     AnswerSaveButtons();
     // A save that stops (or starts again) reaching the disk is worth a line in the log.

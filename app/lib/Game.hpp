@@ -9,6 +9,7 @@
 
 #include "app/lib/SaveNotice.hpp"
 #include "content/GameContent.hpp"
+#include "platform/ad_mediation/AdMediationService.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/device/WallClock.hpp"
 #include "platform/engine/DrawList.hpp"
@@ -19,6 +20,11 @@
 namespace zt {
 
 class AudioBackend;
+class DesktopConsent;
+class FileAttribution;
+class SharedPreferences;
+class SimulatedAdNetwork;
+class StoredDeviceId;
 class AnalyticsService;
 class AnalyticsTee;
 class FakeAnalytics;
@@ -65,6 +71,8 @@ public:
     FakeUrlOpener* fakeUrlOpener() { return fakeUrlOpener_; }  // headless runs only
     Localization& localization() { return *localization_; }
     const std::string& dataDir() const { return dataDir_; }
+    SimulatedAdNetwork& adNetwork() { return *adNetwork_; }
+    DesktopConsent& consent() { return *consent_; }
     const GameOptions& options() const { return options_; }
 
     void Step(float dt = kFrame);
@@ -88,7 +96,8 @@ public:
 
     // The back key (Escape): closes the topmost open window or panel; with none open it asks
     // "Quit?"; on that question it confirms. The host ends the game on Quit.
-    enum class EscapeAnswer { Closed, Asked, Quit };
+    // While a full-screen ad is on screen the back key does nothing (Ignored).
+    enum class EscapeAnswer { Closed, Asked, Quit, Ignored };
     EscapeAnswer Escape();
     // The player confirmed the quit question (by its button or by Escape).
     bool QuitRequested();
@@ -119,6 +128,13 @@ private:
     };
     std::shared_ptr<PostTarget> postTarget_ = std::make_shared<PostTarget>();
     std::unique_ptr<RemoteConfigService> remoteConfig_;  // outlives the engine and the scene using it
+    // The ad network and its neighbours outlive the engine too.
+    AdSettings adSettings_;
+    std::unique_ptr<SharedPreferences> sharedPrefs_;
+    std::unique_ptr<StoredDeviceId> deviceId_;
+    std::unique_ptr<SimulatedAdNetwork> adNetwork_;
+    std::unique_ptr<DesktopConsent> consent_;
+    std::unique_ptr<FileAttribution> attribution_;
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
     std::string loggedStoreError_;

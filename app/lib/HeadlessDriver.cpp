@@ -1,5 +1,7 @@
 #include "app/lib/HeadlessDriver.hpp"
 
+#include "app/lib/AdCommands.hpp"
+#include "app/lib/BoostCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
 #include "app/lib/RemoteAndWindowCommands.hpp"
 #include "app/lib/SaveCommands.hpp"
@@ -102,7 +104,9 @@ void CollectButtons(SceneObject& o, std::vector<Button*>& out) {
 
 HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeOptions_(std::move(makeOptions)) {
     AddRemoteAndWindowCommands(*this);
+    AddAdCommands(*this);
     AddEquipmentCommands(*this);
+    AddBoostCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
@@ -313,6 +317,7 @@ std::string HeadlessDriver::Dispatch(const std::vector<std::string>& a) {
                 case Game::EscapeAnswer::Closed: return "closed";
                 case Game::EscapeAnswer::Asked: return "asked";
                 case Game::EscapeAnswer::Quit: return Quit();
+                case Game::EscapeAnswer::Ignored: return "ignored";
             }
         }
         if (a.size() != 3 || a[1] != "space" || (a[2] != "down" && a[2] != "up"))
@@ -422,7 +427,7 @@ std::string HeadlessDriver::Tap(const std::vector<std::string>& a) {
         Button* b = area ? area->GetComponent<Button>() : nullptr;
         if (!b || !game_->engine().Press(*b)) {
             const std::string done = i > 0 ? " after " + std::to_string(i) + " taps" : "";
-            return Err("the tap area is hidden" + done);
+            return Err("the tap area is hidden or covered" + done);
         }
         game_->Step();
     }

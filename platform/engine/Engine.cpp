@@ -589,9 +589,17 @@ void Engine::FlushDestroys() {
 
 // ---- presses and drawing ----
 
+bool Engine::OutsideModal(const SceneObject& o) const {
+    const SceneObject* modal = modal_.Get();
+    if (!modal || modal->IsDestroyed()) return false;
+    for (const SceneObject* p = &o; p; p = p->Parent())
+        if (p == modal) return false;
+    return true;
+}
+
 bool Engine::Press(Button& button) {
     if (!button.enabled() || !button.interactable || !button.gameObject().ActiveInHierarchy() ||
-        button.gameObject().IsDestroyed())
+        button.gameObject().IsDestroyed() || OutsideModal(button.gameObject()))
         return false;
     for (const SceneObject* o = &button.gameObject(); o; o = o->Parent()) {
         const CanvasGroup* g = GroupOf(*o);
@@ -629,7 +637,7 @@ Button* Engine::HitTest(Vec2 p) const {
     const auto& [top, interactable] = hits.back();
     for (const SceneObject* o = top; o && o != root_.get(); o = o->Parent()) {
         if (Button* b = o->GetComponent<Button>(); b && b->enabled()) {
-            return (b->interactable && interactable) ? b : nullptr;
+            return (b->interactable && interactable && !OutsideModal(*o)) ? b : nullptr;
         }
     }
     return nullptr;

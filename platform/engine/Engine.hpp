@@ -71,6 +71,9 @@ public:
     bool Press(Button& button);
     // The topmost button under a canvas point that would take a press, or null.
     Button* HitTest(Vec2 p) const;
+    // While set, only buttons under this object take presses (a full-screen ad); null clears.
+    void SetModal(SceneObject* modal) { modal_ = modal; }
+    SceneObject* Modal() const { return modal_.Get(); }
 
     void BuildDrawList(DrawList& out) const;
 
@@ -225,6 +228,7 @@ private:
     static RoutinePromiseBase* Leaf(RoutinePromiseBase* root);
     void DestroyObjectNow(SceneObject* o);
     static const CanvasGroup* GroupOf(const SceneObject& o);
+    bool OutsideModal(const SceneObject& o) const;
     void DrawObject(const SceneObject& o, DrawList& out, float alpha) const;
     void CollectHits(const SceneObject& o, Vec2 p, bool interactable, std::vector<std::pair<const SceneObject*, bool>>& hits) const;
 
@@ -236,6 +240,7 @@ private:
     Random random_;
     Input input_;
     Ref<Button> pressed_;
+    Ref<SceneObject> modal_;
     std::vector<Ref<Component>> components_;
     // Both in creation order (by serial), so the frame runs hooks in the order it always has.
     std::vector<Component*> starts_;   // awoken, active and enabled, Start not run yet

@@ -13,9 +13,17 @@
 #include <gtest/gtest.h>
 
 #include "app/lib/Game.hpp"
+#include "platform/consent/DesktopConsent.hpp"
+#include "platform/consent/SharedPreferences.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 
 namespace zt::test {
+
+// A player who answered the consent window at an earlier launch, so this one opens on the room.
+inline void ConsentOnRecord(const std::string& dataDir, bool accepted = true) {
+    SharedPreferences(dataDir + "/shared_prefs.txt")
+        .PutString(kAdditionalConsentKey, accepted ? DesktopConsent::kAcceptString : DesktopConsent::kDeclineString);
+}
 
 // `ints` are saved values the game finds at start (e.g. a rich player's gold).
 inline std::unique_ptr<Game> StartHeadlessGame(const std::string& dataDir, const std::map<std::string, int>& ints = {}) {
