@@ -13,19 +13,24 @@
 #include "content/PopLabel.hpp"
 #include "content/RoomBackgroundView.hpp"
 #include "content/SparkleView.hpp"
+#include "content/SpeedStreaksView.hpp"
 #include "content/TapHintView.hpp"
 #include "content/TreadmillLink.hpp"
 #include "content/TreadmillView.hpp"
 #include "content/WindowBar.hpp"
 #include "core/AnalysticsControl.hpp"
 #include "core/AudioControl.hpp"
+#include "core/BackgroundScroll.hpp"
 #include "core/BuffControl.hpp"
+#include "core/CameraZoomControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/GameMaster.hpp"
+#include "core/GetCamera.hpp"
 #include "core/PlayerController.hpp"
 #include "retention/ChangeGameFromRemoteConfig.hpp"
 #include "retention/RemoteConfig.hpp"
 #include "platform/engine/Button.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/CanvasGroup.hpp"
 #include "platform/localization/LocalizedText.hpp"
 #include "platform/skeleton/SkeletonAnimation.hpp"
@@ -167,12 +172,22 @@ void BuildAds(Engine& engine, SceneObject* managers, const GameContent& content,
 }  // namespace
 
 RunLoopScene BuildRunLoop(Engine& engine, const GameContent& content, bool withRunner) {
-    // World: the room with its machine and cats.
+    // World: the room with its machine and cats, seen through the camera.
     SceneObject* room = engine.CreateRoot("Room");
+    room->worldSpace = true;
     Image* background = room->AddChild("Background", {0, 0, 720, 1280})->AddComponent<Image>();
     background->color = Color(0, 0, 0, 0);
     background->raycastTarget = false;
     background->gameObject().AddComponent<RoomBackgroundView>();
+    // Streaks behind the cat, scrolling with its speed.
+    SceneObject* streaks = room->AddChild("SpeedLines", {60, 690, 520, 170});
+    Image* streakLayer = streaks->AddComponent<Image>();
+    streakLayer->color = Color(0, 0, 0, 0);
+    streakLayer->raycastTarget = false;
+    streaks->AddComponent<SpeedStreaksView>();
+    auto* scroll = streaks->AddComponent<BackgroundScroll>();
+    scroll->scrollSpeed = 6.5f;  // about the belt's pace
+    scroll->maxSpeed = 20;
     SceneObject* treadmillObj = room->AddChild("Treadmill", {100, 790, 520, 220});
     auto* treadmill = treadmillObj->AddComponent<TreadmillView>();
     SceneObject* cats = room->AddChild("Characters", {0, 0, 720, 1280});
@@ -224,7 +239,22 @@ RunLoopScene BuildRunLoop(Engine& engine, const GameContent& content, bool withR
     auto* buffs = managers->AddChild("BuffControl")->AddComponent<BuffControl>();
     PlayerController* player = nullptr;
     if (withRunner) {
-        player = managers->AddChild("Player")->AddComponent<PlayerController>();
+        // The runner stands where the cat is drawn; the camera moves with it.
+        SceneObject* runner = managers->AddChild("Player", {360, 817, 0, 0});
+        SceneObject* camObj = managers->AddChild("MainCamera", {360, 640, 0, 0});
+        auto* cam = camObj->AddComponent<Camera>();
+        cam->pixelsPerUnit = 160;
+        cam->orthographicSize = 4;
+        player = runner->AddComponent<PlayerController>();
+        auto* holder = runner->AddComponent<GetCamera>();
+        holder->cam = cam;
+        holder->width = 4;
+        holder->background = RoomBackgroundView::SurroundFor(RoomBackgroundView::Room::Living).wall;
+        auto* zoom = camObj->AddComponent<CameraZoomControl>();
+        zoom->camControl = holder;
+        zoom->player = player;
+        zoom->target = 6;
+        zoom->speedLerpCam = 0.05f;
         player->taptaptap = hint;
         player->character = {blossom, harle};
         player->holdLength = 1.0f;        // one tap keeps the cat accelerating for half a second

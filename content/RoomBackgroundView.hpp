@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Component.hpp"
+#include "platform/engine/DrawList.hpp"
 
 namespace zt {
 
@@ -16,6 +17,11 @@ public:
     static Room RoomFor(const std::string& sprite);
     // The room's picture, an art name ("room/living").
     static const char* ArtFor(Room room);
+    // The plain wall and floor colours that continue the picture past its edges.
+    struct Surround {
+        Color wall, floor;
+    };
+    static Surround SurroundFor(Room room);
 
     void Draw(DrawList& out, const RectF& rect, float alpha) override;
 };

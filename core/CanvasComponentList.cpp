@@ -9,6 +9,7 @@
 #include "core/PlayerController.hpp"
 #include "core/SaveKeys.hpp"
 #include "platform/device/WallClock.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
@@ -96,12 +97,17 @@ void CanvasComponentList::CallTouchFX() {
 }
 
 void CanvasComponentList::CallReceiveAfterRunFX() {
-    // The runner's first slot; without a race camera the room is drawn 1:1 on the canvas.
+    // The runner's first slot as the camera shows it, so the bursts stay beside the cat
+    // however far the view has widened.
     Vec2 p{360, 640};
     GameMaster* gm = GameMaster::myInstance(engine());
     PlayerController* player = gm ? gm->player.Get() : nullptr;
     if (player && !player->character.empty())
-        if (Character* c = player->character[0].Get()) p = CentreOf(c->gameObject());
+        if (Character* c = player->character[0].Get()) {
+            p = CentreOf(c->gameObject());
+            const Camera* cam = engine().Find<Camera>();
+            if (cam && cam->ActiveAndEnabled()) p = cam->WorldToCanvas(p);
+        }
     SpawnBurstAt(goldReceiveFXback, {p.x + 120, p.y});
     SpawnBurstAt(expReceiveFX, {p.x - 120, p.y});
 }

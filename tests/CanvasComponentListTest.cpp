@@ -5,6 +5,7 @@
 #include "core/DiamondFlying.hpp"
 #include "core/DiamondReceive.hpp"
 #include "platform/device/WallClock.hpp"
+#include "platform/engine/Camera.hpp"
 #include "tests/support/DriverFixture.hpp"
 #include "tests/support/RoomFixture.hpp"
 
@@ -286,6 +287,30 @@ TEST_F(HubTest, AfterRunBurstsFlankTheRunnerGoldBehindOnTheRight) {
     EXPECT_FLOAT_EQ(gold->rect.y, 550);
     EXPECT_FLOAT_EQ(expBurst->rect.x, 130);
     EXPECT_EQ(gold->SiblingIndex(), 0);  // drawn behind everything on the canvas
+}
+
+TEST_F(HubTest, AfterRunBurstsStayBesideTheCatWhenTheCameraHasWidened) {
+    BuildHub();
+    cats[0]->gameObject().rect = {200, 500, 100, 100};  // centre (250, 550) in the world
+    Camera& cam = engine.Require<Camera>();
+    cam.orthographicSize = 8;  // twice the base view: the world is drawn at half size
+    // The cat is drawn at (305, 595): halfway from the view centre (360, 640).
+    const Vec2 seen = cam.WorldToCanvas({250, 550});
+    EXPECT_FLOAT_EQ(seen.x, 305);
+    EXPECT_FLOAT_EQ(seen.y, 595);
+    hub->CallReceiveAfterRunFX();
+    Frames(1);
+    SceneObject* gold = nullptr;
+    SceneObject* expBurst = nullptr;
+    for (int i = 0; i < canvas->ChildCount(); ++i) {
+        SceneObject* c = canvas->Child(i);
+        if (auto* b = c->GetComponent<DiamondReceive>()) (b->isExp ? expBurst : gold) = c;
+    }
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(expBurst, nullptr);
+    EXPECT_FLOAT_EQ(gold->rect.x, 425);
+    EXPECT_FLOAT_EQ(gold->rect.y, 595);
+    EXPECT_FLOAT_EQ(expBurst->rect.x, 185);
 }
 
 TEST_F(HubTest, LapPaymentBurstsAtOnceAndPaysASecondLater) {

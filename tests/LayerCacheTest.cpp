@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/lib/Game.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/DrawList.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
@@ -210,6 +211,28 @@ TEST_F(LayerCacheTest, TheRunningRoomLooksTheSameThroughTheLayers) {
         EXPECT_EQ(worst, 0);
         EXPECT_GE(copied, 80) << "every frame starts from the still frame";
     }
+}
+
+TEST_F(LayerCacheTest, TheRoomLooksTheSameThroughTheLayersWhileTheCameraZoomsAndOnceItHolds) {
+    test::TempFolder dir("zt-layers-zoom");
+    GameOptions o;
+    o.dataDir = dir.Path();
+    o.headless = true;
+    o.store = std::make_unique<MemoryPrefStore>();
+    std::string err;
+    auto game = Game::Create(std::move(o), &err);
+    ASSERT_TRUE(game) << err;
+    Camera* cam = game->engine().Find<Camera>();
+    ASSERT_NE(cam, nullptr);
+    Make(720, 1280);
+    int worst = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        game->Step();
+        // Widening for 30 frames (the zoom of a fast cat), then held there.
+        cam->orthographicSize = 4 + 0.06f * static_cast<float>(std::min(frame, 30));
+        worst = std::max(worst, Both(game->Draw()).worst);
+    }
+    EXPECT_EQ(worst, 0);
 }
 
 }  // namespace

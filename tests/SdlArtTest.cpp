@@ -80,6 +80,30 @@ TEST_F(SdlArtTest, TintFadesTheArtAndANewSizeRasterisesAgain) {
     EXPECT_EQ(small->Painter().ArtRasterCount(), 1u);
 }
 
+TEST_F(SdlArtTest, AZoomedPictureReusesTheRasterOfItsBaseSizeAndFillsItsZoomedBox) {
+    for (const bool caching : {true, false}) {
+        SCOPED_TRACE(caching ? "layers on" : "layers off");
+        auto r = Make(720, 1280);
+        ASSERT_TRUE(r);
+        r->Painter().SetLayerCaching(caching);
+        DrawList base;
+        base.Art({100, 100, 200, 200}, "half");
+        ASSERT_TRUE(r->Render(base));
+        // A camera widening step by step: the box shrinks, the picture is made only once.
+        for (const float zoom : {0.9f, 0.75f, 0.6f, 0.5f}) {
+            DrawList l = base;
+            l.Transform(0, {100, 100}, zoom, {100, 100});
+            ASSERT_TRUE(r->Render(l)) << r->Painter().LastError();
+            const int edge = 100 + static_cast<int>(200 * zoom);
+            EXPECT_EQ(r->PixelAt(102, 110), Color(255, 0, 0)) << zoom;
+            EXPECT_EQ(r->PixelAt(100 + static_cast<int>(100 * zoom) - 3, 110), Color(255, 0, 0)) << zoom;
+            EXPECT_EQ(r->PixelAt(100 + static_cast<int>(100 * zoom) + 3, 110), Color(0, 0, 255)) << zoom;
+            EXPECT_EQ(r->PixelAt(102, edge + 3), Color(0, 0, 255)) << zoom;  // below the shrunk box
+        }
+        EXPECT_EQ(r->Painter().ArtRasterCount(), 1u);
+    }
+}
+
 TEST_F(SdlArtTest, AMissingFileFailsClearlyAndIsNotRetriedEveryFrame) {
     auto r = Make(720, 1280);
     ASSERT_TRUE(r);

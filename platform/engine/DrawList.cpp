@@ -4,6 +4,9 @@
 #include <utility>
 
 namespace zt {
+namespace {
+constexpr float kCanvasW = 720, kCanvasH = 1280;
+}  // namespace
 
 Color Color::WithAlpha(float alpha) const {
     // NaN (a fade gone wrong) reads as fully transparent; the conversion never leaves 0..255.
@@ -76,6 +79,29 @@ void DrawList::Art(RectF box, std::string name, Color tint, float angleDegrees, 
     Art(box, std::move(name), tint);
     cmds_.back().angle = angleDegrees;
     cmds_.back().pivot = pivot;
+}
+
+void DrawList::Transform(size_t first, Vec2 from, float scale, Vec2 to) {
+    if (scale == 1.0f && from == to) return;
+    auto map = [&](Vec2 p) { return (p - from) * scale + to; };
+    for (size_t i = first; i < cmds_.size(); ++i) {
+        DrawCmd& c = cmds_[i];
+        const Vec2 corner = map({c.rect.x, c.rect.y});
+        c.rect = {corner.x, corner.y, c.rect.w * scale, c.rect.h * scale};
+        c.radius *= scale;
+        c.width *= scale;
+        c.fontSize *= scale;
+        for (Vec2& p : c.points) p = map(p);
+        c.pivot = map(c.pivot);
+        if (c.kind == DrawCmd::Kind::Art) c.rasterScale *= scale;
+        // A plain rectangle is cut to the canvas: the part outside never shows, and a large
+        // shape costs a software renderer by its whole area.
+        if (c.kind == DrawCmd::Kind::Rect && c.radius == 0) {
+            const float x0 = std::max(c.rect.x, 0.0f), y0 = std::max(c.rect.y, 0.0f);
+            const float x1 = std::min(c.rect.x + c.rect.w, kCanvasW), y1 = std::min(c.rect.y + c.rect.h, kCanvasH);
+            if (x1 > x0 && y1 > y0) c.rect = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
 }
 
 }  // namespace zt

@@ -44,6 +44,9 @@ struct DrawCmd {
     bool outline = false;  // Text: drawn with a dark rim
     float angle = 0;       // Art: degrees, clockwise on screen, about `pivot`
     Vec2 pivot;            // Art: the canvas point it turns about
+    // Art: the box is this many times the size the picture is rasterised for (a camera's
+    // zoom), so a zoom reuses the picture made at the base view instead of making new ones.
+    float rasterScale = 1;
 };
 
 class DrawList {
@@ -62,6 +65,10 @@ public:
     // The same, turned `angleDegrees` clockwise about the canvas point `pivot`.
     void Art(RectF box, std::string name, Color tint, float angleDegrees, Vec2 pivot);
     const std::vector<DrawCmd>& Commands() const { return cmds_; }
+    size_t Size() const { return cmds_.size(); }
+    // Maps the commands from `first` on: a point p goes to (p - from) * scale + to, and every
+    // length (sizes, radii, widths, font sizes) is multiplied by scale.
+    void Transform(size_t first, Vec2 from, float scale, Vec2 to);
 
 private:
     std::vector<DrawCmd> cmds_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Button.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/CanvasGroup.hpp"
 #include "platform/engine/Image.hpp"
 #include "platform/engine/Text.hpp"
@@ -662,7 +663,18 @@ void Engine::DrawObject(const SceneObject& o, DrawList& out, float alpha) const 
 
 void Engine::BuildDrawList(DrawList& out) const {
     out.Clear();
-    for (int i = 0; i < root_->ChildCount(); ++i) DrawObject(*root_->Child(i), out, 1.0f);
+    const Camera* camera = Find<Camera>();
+    if (camera && !camera->ActiveAndEnabled()) camera = nullptr;
+    // What the world leaves uncovered shows the camera's colour.
+    if (camera) out.Rect({0, 0, Camera::kCanvasW, Camera::kCanvasH}, camera->backgroundColor);
+    for (int i = 0; i < root_->ChildCount(); ++i) {
+        const SceneObject& top = *root_->Child(i);
+        const size_t first = out.Size();
+        DrawObject(top, out, 1.0f);
+        if (top.worldSpace && camera)
+            out.Transform(first, camera->Centre(), camera->Scale(),
+                          {Camera::kCanvasW * 0.5f, Camera::kCanvasH * 0.5f});
+    }
 }
 
 }  // namespace zt

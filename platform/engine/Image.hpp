@@ -19,6 +19,9 @@ public:
     std::string sprite;    // a named picture the view layer may draw over the shape
     std::string art;       // when set, content/art/NAME.svg drawn in the rect instead of the shape, tinted by color
     bool raycastTarget = true;
+    // Where a repeating picture starts, in multiples of its own size; a view that draws a
+    // repeating layer reads it, the plain shape ignores it.
+    Vec2 textureOffset;
     void Draw(DrawList& out, const RectF& rect, float alpha) override;
 };
 

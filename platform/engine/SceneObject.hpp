@@ -24,6 +24,8 @@ public:
 
     std::string name;
     RectF rect;  // x, y relative to the parent's top-left; w, h in canvas pixels
+    // On a scene root: its tree is the world, drawn through the scene's Camera (if any).
+    bool worldSpace = false;
 
     Engine& engine() const { return *engine_; }
     bool ActiveSelf() const { return activeSelf_; }

@@ -134,6 +134,7 @@ std::uint64_t SdlRenderer::HashCommand(const DrawCmd& cmd) {
         mix(std::hash<std::string>{}(cmd.text));
         mix(bits(cmd.angle));
         mix((bits(cmd.pivot.x) << 32) | bits(cmd.pivot.y));
+        mix(bits(cmd.rasterScale));
     }
     if (cmd.kind == DrawCmd::Kind::Text) {
         mix(std::hash<std::string>{}(cmd.text));
@@ -773,11 +774,16 @@ bool SdlRenderer::ArtPixels(const RectF& box, SDL_Rect* px) const {
 bool SdlRenderer::DrawArt(const DrawCmd& cmd) {
     SDL_Rect px;
     if (cmd.text.empty() || !ArtPixels(cmd.rect, &px)) return true;
+    // A zoomed picture is the one made for its unzoomed box, drawn scaled.
+    const float zoom = Finite(cmd.rasterScale) && cmd.rasterScale > 0 ? cmd.rasterScale : 1.0f;
+    SDL_Rect rasterPx = px;
+    if (zoom != 1.0f && !ArtPixels({cmd.rect.x, cmd.rect.y, cmd.rect.w / zoom, cmd.rect.h / zoom}, &rasterPx))
+        return true;
     if (!Flush()) return false;
     ArtKey& key = artKey_;
     key.name = cmd.text;
-    key.width = px.w;
-    key.height = px.h;
+    key.width = rasterPx.w;
+    key.height = rasterPx.h;
     TextTexture* art = artCache_.Find(key);
     if (!art) {
         // Made once per size; a missing or broken file is remembered too, so it is reported once.
@@ -785,7 +791,7 @@ bool SdlRenderer::DrawArt(const DrawCmd& cmd) {
         TextTexture tt;
         const std::string path = artFolder_ + "/" + key.name + ".svg";
         SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-        SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, px.w, px.h) : nullptr;
+        SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, rasterPx.w, rasterPx.h) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!surf) {
             Fail("cannot draw art " + path + ": " + (rw ? IMG_GetError() : SDL_GetError()));
@@ -809,14 +815,29 @@ bool SdlRenderer::DrawArt(const DrawCmd& cmd) {
     const SDL_Rect dst{px.x + (px.w - art->width) / 2, px.y + (px.h - art->height) / 2, art->width, art->height};
     SDL_SetTextureColorMod(art->texture.get(), cmd.color.r, cmd.color.g, cmd.color.b);
     SDL_SetTextureAlphaMod(art->texture.get(), cmd.color.a);
+    SDL_FRect zdst{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                   static_cast<float>(dst.h)};
+    if (zoom != 1.0f) {
+        const float w = static_cast<float>(art->width) * zoom, h = static_cast<float>(art->height) * zoom;
+        zdst = {static_cast<float>(px.x) + (static_cast<float>(px.w) - w) / 2,
+                static_cast<float>(px.y) + (static_cast<float>(px.h) - h) / 2, w, h};
+    }
     if (cmd.angle != 0 && Finite(cmd.angle)) {
         const Vec2 pivot = letterbox_.CanvasToScreen(cmd.pivot);
         if (!Finite(pivot.x) || !Finite(pivot.y)) return true;
-        const SDL_FRect fdst{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
-                             static_cast<float>(dst.h)};
+        const SDL_FRect fdst = zdst;
         const SDL_FPoint center{pivot.x - fdst.x, pivot.y - fdst.y};
         if (SDL_RenderCopyExF(target_, art->texture.get(), nullptr, &fdst, cmd.angle, &center, SDL_FLIP_NONE) != 0) {
             Fail(std::string("SDL_RenderCopyExF failed: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+    if (zoom != 1.0f) {
+        // Unturned zoomed pictures are sampled nearest: a smooth stretch of a room-sized
+        // picture costs a software renderer tens of milliseconds.
+        if (SDL_RenderCopyF(target_, art->texture.get(), nullptr, &zdst) != 0) {
+            Fail(std::string("SDL_RenderCopyF failed: ") + SDL_GetError());
             return false;
         }
         return true;
