@@ -19,6 +19,21 @@ void ApplyCombinedSkin(Skeleton& skeleton, const SkeletonSkin& characterSkin) {
     skeleton.SetSlotsToSetupPose();
 }
 
+std::vector<std::string> DressFixedOutfit(Skeleton& skeleton, SkeletonSkin& characterSkin,
+                                          const std::vector<const std::string*>& names) {
+    std::vector<std::string> missing;
+    characterSkin = SkeletonSkin{"character-base", {}};
+    for (const std::string* name : names) {
+        if (const SkeletonSkin* skin = skeleton.FindSkin(*name)) {
+            characterSkin.AddSkin(*skin);
+        } else {
+            missing.push_back(*name);
+        }
+    }
+    ApplyCombinedSkin(skeleton, characterSkin);
+    return missing;
+}
+
 void ChangeSkin::UpdateCharacterSkin() {
     // A cat given no skin names keeps the look it was built with.
     if (skinSet.empty()) return;

@@ -54,4 +54,9 @@ public:
 // and shows it at once; shared by the cat and the fixed outfits.
 void ApplyCombinedSkin(Skeleton& skeleton, const SkeletonSkin& characterSkin);
 
+// A fixed outfit: the four named skins in order (skin, hood, shirt, mask) made into
+// `characterSkin` and shown on `skeleton`. Returns the names the skeleton has no skin for.
+std::vector<std::string> DressFixedOutfit(Skeleton& skeleton, SkeletonSkin& characterSkin,
+                                          const std::vector<const std::string*>& names);
+
 }  // namespace zt

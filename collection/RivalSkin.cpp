@@ -7,15 +7,9 @@ namespace zt {
 void RivalSkin::UpdateCombinedSkin() {
     SkeletonAnimation* anim = skeletonGraphic.Get();
     if (!anim) return;
-    characterSkin = SkeletonSkin{"character-base", {}};
-    for (const std::string* name : {&nameSkin, &nameHood, &nameShirt, &nameMask}) {
-        if (const SkeletonSkin* skin = anim->skeleton.FindSkin(*name)) {
-            characterSkin.AddSkin(*skin);
-        } else {
-            LogError("RivalSkin: the skeleton has no skin \"" + *name + "\"");
-        }
-    }
-    ApplyCombinedSkin(anim->skeleton, characterSkin);
+    const std::vector<std::string> missing =
+        DressFixedOutfit(anim->skeleton, characterSkin, {&nameSkin, &nameHood, &nameShirt, &nameMask});
+    for (const std::string& name : missing) LogError("RivalSkin: the skeleton has no skin \"" + name + "\"");
 }
 
 }  // namespace zt
