@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/tables/TableReader.hpp"
 
 namespace zt {
 namespace {
@@ -233,14 +233,8 @@ bool ParseCatalogue(const std::string& source, std::string_view text, Catalogue&
 }
 
 bool LoadCatalogue(const std::string& path, Catalogue& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseCatalogue(path, ss.str(), out, error);
+    std::string text;
+    return TableReader::ReadFile(path, text, error) && ParseCatalogue(path, text, out, error);
 }
 
 bool LoadCatalogueFolder(const std::string& dir, std::vector<Catalogue>& out, std::string* error) {
