@@ -137,6 +137,17 @@ bool CatView::AddDefaultSkins(Skeleton& skeleton, std::string* error) {
     return why.empty();
 }
 
+CatBody AddCatBody(SceneObject& o) {
+    CatBody body;
+    body.skeleton = o.AddComponent<SkeletonAnimation>();
+    CatView::AddDefaultSkins(body.skeleton->skeleton);
+    body.skeleton->skeleton.SetAnimation("run", true);
+    body.animator = o.AddComponent<Animator>();
+    for (const char* s : {"Idle1", "Walk", "Jump", "Run"}) body.animator->AddState(s);
+    o.AddComponent<CatView>();
+    return body;
+}
+
 std::vector<std::string> CatView::DefaultSkinNames(int catIndex) {
     return {catIndex == 1 ? "skin/harle" : "skin/blossom"};
 }

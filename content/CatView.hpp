@@ -12,7 +12,10 @@
 
 namespace zt {
 
+class Animator;
+class SceneObject;
 class Skeleton;
+class SkeletonAnimation;
 
 class CatView : public Component {
     ZT_COMPONENT(CatView)
@@ -31,5 +34,13 @@ public:
 private:
     bool reported_ = false;
 };
+
+// What every drawn cat (the player's and the rivals) stands on: a skeleton holding every
+// skin of the skin files on its run track, an animator with the runner's states, this view.
+struct CatBody {
+    SkeletonAnimation* skeleton = nullptr;
+    Animator* animator = nullptr;
+};
+CatBody AddCatBody(SceneObject& o);
 
 }  // namespace zt

@@ -42,13 +42,10 @@ namespace {
 // it); it wears what its saved choice says from the first frame on.
 Character* AddCat(SceneObject* parent, const std::string& name, int index, RectF r, const GameContent& content) {
     SceneObject* o = parent->AddChild(name, r);
-    auto* skel = o->AddComponent<SkeletonAnimation>();
-    CatView::AddDefaultSkins(skel->skeleton);
+    const CatBody body = AddCatBody(*o);
+    SkeletonAnimation* skel = body.skeleton;
+    Animator* anim = body.animator;
     skel->skeleton.SetSkin(CatView::DefaultSkinNames(index));
-    skel->skeleton.SetAnimation("run", true);
-    auto* anim = o->AddComponent<Animator>();
-    for (const char* s : {"Idle1", "Walk", "Jump", "Run"}) anim->AddState(s);
-    o->AddComponent<CatView>();
     auto* look = o->AddComponent<ChangeSkin>();
     look->skeletonGraphic = skel;
     look->CharName = name;

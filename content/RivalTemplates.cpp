@@ -12,12 +12,9 @@ namespace zt {
 Template MakeRivalTemplate(const RivalProfile& rival) {
     return Template{rival.name, [rival](SceneObject& o) {
                         o.rect = {0, 0, CatView::kDesignW, CatView::kDesignH};
-                        auto* skel = o.AddComponent<SkeletonAnimation>();
-                        CatView::AddDefaultSkins(skel->skeleton);
-                        skel->skeleton.SetAnimation("run", true);
-                        auto* anim = o.AddComponent<Animator>();
-                        for (const char* s : {"Idle1", "Walk", "Jump", "Run"}) anim->AddState(s);
-                        o.AddComponent<CatView>();
+                        const CatBody body = AddCatBody(o);
+                        SkeletonAnimation* skel = body.skeleton;
+                        Animator* anim = body.animator;
                         auto* look = o.AddComponent<RivalSkin>();
                         look->skeletonGraphic = skel;
                         look->nameSkin = rival.nameSkin;
