@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/ChallengeRace.hpp"
 #include "core/RemoteParameters.hpp"
 #include "core/RewardedAds.hpp"
+#include "core/TutorialGuide.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/engine/Image.hpp"
@@ -43,6 +45,8 @@ public:
     Ref<SceneObject> weeklyNotice;
     Ref<SceneObject> adsPanelNotice;
     Ref<RewardedAds> ads;  // the ad reward timers
+    Ref<ChallengeRace> PVE;   // the challenge race
+    Ref<TutorialGuide> tuto;  // the tutorial; unset once it has ended
     std::vector<std::string> tier;  // art of the tier badges of item cards, by tier
     std::vector<Ref<SceneObject>> dailyWindow;
 
@@ -90,6 +94,8 @@ public:
         ZT_FIELD(b, weeklyNotice);
         ZT_FIELD(b, adsPanelNotice);
         ZT_FIELD_OPTIONAL(b, ads);
+        ZT_FIELD_OPTIONAL(b, PVE);
+        ZT_FIELD_OPTIONAL(b, tuto);
         ZT_FIELD(b, dailyWindow);
         ZT_OP_AS(b, CallReceiveDiamondFX, void());
         ZT_OP(b, CallReceiveGoldFX);

@@ -8,6 +8,7 @@
 #include "collection/EquipmentInformation.hpp"
 #include "core/AdMediation.hpp"
 #include "core/AutorunControl.hpp"
+#include "core/ChallengeRace.hpp"
 #include "core/CollectionScreen.hpp"
 #include "core/ModeGame.hpp"
 #include "core/RewardedAds.hpp"
@@ -49,6 +50,7 @@ public:
     EquipmentGroup equipment;
     Ref<CollectionScreen> collection;  // the collection window last started, while it is open
     Ref<RewardedAds> ads;              // the rewarded-ad flow; unset until the ads feature is built
+    Ref<ChallengeRace> timerRunSceneControl;  // takes the meters while a race runs
     Ref<AdMediation> maxAds;           // the ad network: rewarded videos, interstitials, banner, consent
     Ref<Text> meterText;
     Ref<Text> goldText, diamondText, levelText;
@@ -104,6 +106,7 @@ public:
         ZT_FIELD(b, analystics);
         ZT_FIELD(b, autorun);
         ZT_FIELD_OPTIONAL(b, collection);
+        ZT_FIELD_OPTIONAL(b, timerRunSceneControl);
         ZT_FIELD_OPTIONAL(b, ads);
         ZT_FIELD_OPTIONAL(b, maxAds);
         ZT_FIELD(b, meterText);
