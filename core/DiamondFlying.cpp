@@ -36,16 +36,17 @@ void DiamondFlying::Start() {
 }
 
 bool FlightFrame::SetChain(const SceneObject& iconsParent) {
-    countX = countY = 0;
     parent = nullptr;
     single = false;
-    size_t depth = 0;
+    size_t depth = 0, nx = 0, ny = 0;  // counted here, stored once
     const SceneObject* chain = &iconsParent;
     for (; chain && depth < offsetsX.size(); chain = chain->Parent(), ++depth) {
         const Vec2 p = chain->Position();
-        if (p.x != 0) offsetsX[countX++] = p.x;
-        if (p.y != 0) offsetsY[countY++] = p.y;
+        if (p.x != 0) offsetsX[nx++] = p.x;
+        if (p.y != 0) offsetsY[ny++] = p.y;
     }
+    countX = nx;
+    countY = ny;
     if (chain) return false;
     parent = &iconsParent;
     single = countX <= 1 && countY <= 1;
