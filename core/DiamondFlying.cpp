@@ -86,8 +86,8 @@ bool DiamondFlying::Land() {
     return false;
 }
 
-// Inline in the burst's pass below: a frame steps every icon in flight.
-inline bool DiamondFlying::Step(const FlightFrame& frame) {
+// Inlined into the burst's pass below: the call an icon a frame cost about a tenth of a flight.
+[[gnu::always_inline]] inline bool DiamondFlying::Step(const FlightFrame& frame) {
     const float dt = frame.dt;
     if (phase_ == Phase::Done) return false;
     if (phase_ == Phase::Waiting) return true;  // not started yet
