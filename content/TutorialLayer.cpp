@@ -8,9 +8,11 @@
 namespace zt {
 namespace {
 // The side bars of the room: the feature entries on the right, the ad offers and boost
-// badges on both sides. The autorun place is left alone: its owner shows one of its two.
+// badges on both sides. The autorun place shows one of its two by its own control, so it
+// is faded rather than hidden.
 constexpr const char* kSideBars[] = {"RightBar", "AdsPanel", "Boosts", "GoldBoost", "ExpBoost", "DiamondReward",
                                      "TimerReward"};
+constexpr const char* kFaded[] = {"AutorunButton", "AutorunAds"};
 }  // namespace
 
 TutorialControl* BuildTutorial(SceneObject* canvas, const LayoutSet& layouts) {
@@ -32,6 +34,8 @@ TutorialControl* BuildTutorial(SceneObject* canvas, const LayoutSet& layouts) {
     auto* together = sides->AddComponent<ShownTogether>();
     for (const char* name : kSideBars)
         if (SceneObject* o = canvas->Find(name)) together->members.push_back(o);
+    for (const char* name : kFaded)
+        if (SceneObject* o = canvas->Find(name)) together->faded.push_back(o->AddComponent<CanvasGroup>());
     tuto->twoSideUI = sides;
 
     // The bar's buttons close ranks once the tutorial no longer hides some of them; the
@@ -48,7 +52,9 @@ TutorialControl* BuildTutorial(SceneObject* canvas, const LayoutSet& layouts) {
 
     build.Wire(tuto->panelTuto, "Panel");
     build.Wire(tuto->effectTuto, "Highlight");
-    if (build.Wire(tuto->upgradePoint, "UpgradePointer")) tuto->upgradePoint->AddComponent<TutorialPointerView>();
+    // The upgrade pointer comes in from the side, clear of the lap read-out above the bar.
+    if (build.Wire(tuto->upgradePoint, "UpgradePointer"))
+        tuto->upgradePoint->AddComponent<TutorialPointerView>()->angle = -35;
     if (build.Wire(tuto->PvePoint, "ChallengePointer")) tuto->PvePoint->AddComponent<TutorialPointerView>();
     if (auto* hub = canvas->GetComponent<CanvasComponentList>()) hub->tuto = tuto;
     // Open windows cover the tutorial's panel and pointers.

@@ -8,7 +8,8 @@ namespace zt {
 class TutorialPointerView : public Component {
     ZT_COMPONENT(TutorialPointerView)
 public:
-    float bob = 14;               // canvas units
+    float bob = 14;               // canvas units, along the way the arrow points
+    float angle = 0;              // degrees, clockwise on screen; 0 points straight down
     float bobsPerSecond = 1.4f;
 
     void Draw(DrawList& out, const RectF& rect, float alpha) override;

@@ -13,6 +13,7 @@
 #include "core/PlayerController.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
 #include "platform/engine/Button.hpp"
+#include "platform/engine/CanvasGroup.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/GridLayout.hpp"
 #include "platform/engine/Text.hpp"
@@ -76,6 +77,7 @@ protected:
         const SceneObject* bar = E().FindPath("Canvas/WindowBar");
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(bar->GetComponent<GridLayout>()->enabled()) << when;
+        EXPECT_EQ(E().FindPath("Canvas/AutorunAds")->GetComponent<CanvasGroup>()->alpha, 1.0f) << when;
     }
 };
 
@@ -91,6 +93,10 @@ TEST_F(TutorialTest, AFreshInstallShowsTheTapHintAloneUntilSavedGoldReaches300) 
         EXPECT_FALSE(Shown(t)) << t;
     EXPECT_EQ(Tuto()->currentStep, 1);
     EXPECT_EQ(P().GetInt("TutorialAtStart", -1), 0);
+    // The autorun place belongs to its own control: faded and deaf to presses, not hidden.
+    Button* autorunOffer = E().FindPath("Canvas/AutorunAds/Button")->GetComponent<Button>();
+    EXPECT_TRUE(autorunOffer->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(E().Press(*autorunOffer));
 
     P().SetInt("GoldCoin", 300);
     Frames(1);
