@@ -61,7 +61,8 @@ void BuildRaceScene(Engine& engine, const RunLoopScene& s, CanvasComponentList* 
     PlayerController* player = s.player;
     SceneObject* room = engine.FindPath("Room");
     if (!player || !room || !hub) return;
-    const Vec2 origin = player->TrackOrigin();
+    // The runner's spot in the room is meter 0 (its own record of it is made when it wakes).
+    const Vec2 origin = player->gameObject().Position();
 
     // World: the race's root sits between the room's pieces and the cats, so the same cats run
     // on the track. Built hidden: showing it sets the race up.
@@ -69,7 +70,10 @@ void BuildRaceScene(Engine& engine, const RunLoopScene& s, CanvasComponentList* 
     race->SetActive(false);
     if (SceneObject* cats = room->Find("Characters")) {
         cats->SetAsLastSibling();
-        cats->AddComponent<RunnerTrackLink>()->player = player;
+        auto* link = cats->AddComponent<RunnerTrackLink>();
+        link->player = player;
+        link->track = race;
+        link->trackShift = CatView::kDesignW * 0.5f;
     }
     SceneObject* layers = race->AddChild("Layers");
     std::vector<Ref<BackgroundScroll>> paralex;
@@ -111,7 +115,7 @@ void BuildRaceScene(Engine& engine, const RunLoopScene& s, CanvasComponentList* 
     pve->hurdlePosition = hurdles;
     pve->hurdleObject = HurdleTemplate();
     pve->rivalParent = race;
-    pve->offsetRival = {origin.x - CatView::kDesignW * 0.5f, TrackPlace::kRivalTop};
+    pve->offsetRival = {origin.x, TrackPlace::kRivalTop};
     pve->iconTimerMode = "icons/clock";
     pve->iconRivalMode = "icons/flag";
     ui.Wire(pve->ready, "Hud/Ready");

@@ -8,7 +8,9 @@ namespace zt {
 void RunnerTrackLink::Update() {
     const PlayerController* p = player.Get();
     if (!p) return;
-    gameObject().rect.x = p->gameObject().Position().x - p->TrackOrigin().x;
+    const SceneObject* t = track.Get();
+    const float shift = t && t->ActiveInHierarchy() ? trackShift : 0.0f;
+    gameObject().rect.x = p->gameObject().Position().x - p->TrackOrigin().x + shift;
 }
 
 }  // namespace zt

@@ -175,7 +175,7 @@ TEST_F(FitCheckTest, TheRaceInterfaceFitsInEveryStateInBothLanguages) {
         ASSERT_NE(t, nullptr) << path;
         t->text = text;
     };
-    auto show = [&](std::initializer_list<const char*> shown, bool on) {
+    auto show = [&](const std::vector<const char*>& shown, bool on) {
         for (const char* path : shown) {
             ASSERT_NE(ui->Find(path), nullptr) << path;
             ui->Find(path)->SetActive(on);
@@ -202,10 +202,10 @@ TEST_F(FitCheckTest, TheRaceInterfaceFitsInEveryStateInBothLanguages) {
         ASSERT_TRUE(game->localization().SetLanguage(lang));
         game->Step();
         for (const auto& [name, shown] : states) {
-            show({shown.begin(), shown.end()}, true);
+            show(shown, true);
             if (std::string(name) == "long run") show({"Hud/MeterText"}, false);
             for (const std::string& f : Check(*ui)) ADD_FAILURE() << "race, " << name << ", " << lang << ": " << f;
-            show({shown.begin(), shown.end()}, false);
+            show(shown, false);
             show({"Hud/MeterText"}, true);
         }
     }

@@ -68,7 +68,6 @@ TEST_F(RaceSceneTest, TheHurdleTrackAndBothCatsShareOneScale) {
     const float origin = player->TrackOrigin().x;
     SceneObject* cats = e->FindPath("Room/Characters");
     ASSERT_TRUE(cats);
-    const float catsHome = X(*cats);
     StartAndGo(RunningType::Hurdle, 0);
     const float meter = race->currentLevel.meter;
     ASSERT_GT(meter, 0);
@@ -96,22 +95,30 @@ TEST_F(RaceSceneTest, TheHurdleTrackAndBothCatsShareOneScale) {
     ASSERT_GT(race->currentMeter, 1.0f);
     ASSERT_GT(rival->runningCount, 1.0f);
     EXPECT_NEAR(player->gameObject().Position().x - origin, race->currentMeter * Ppm(), 1.0f);
-    EXPECT_NEAR(X(*cats) - catsHome, race->currentMeter * Ppm(), 1.0f) << "the cats' drawing left the runner";
-    // The rival's picture is centred where the cat's is at the same meters.
+    // Two cats at the same meters are drawn side by side: the rival's picture starts at its
+    // meters, the cat's is centred on the runner, so the cats are drawn half a rival on.
     const RectF r = rival->gameObject().WorldRect();
-    EXPECT_NEAR(r.x + r.w / 2 - origin, rival->runningCount * Ppm(), 1.0f) << "the rival runs on another line or scale";
+    EXPECT_NEAR(r.x - origin, rival->runningCount * Ppm(), 1.0f) << "the rival runs on another line or scale";
+    const RectF cat = player->curentCharacter->gameObject().WorldRect();
+    EXPECT_NEAR((cat.x + cat.w / 2) - (r.x + r.w / 2), (race->currentMeter - rival->runningCount) * Ppm(), 1.0f)
+        << "the cat's drawing left the runner";
 }
 
 // The scene switch hides the room's own controls (not the tap area or the top bar) and the
 // way back gives them back with the room, the cats at home and the race's world hidden.
 TEST_F(RaceSceneTest, TheRoomsControlsGoAwayForTheRaceAndComeBack) {
-    SceneObject* barButton = e->FindPath("Canvas/WindowBar/UpgradeButton");
-    ASSERT_TRUE(barButton);
-    Button* upgrade = barButton->GetComponent<Button>();
-    ASSERT_TRUE(upgrade);
+    SceneObject* settingsObj = e->FindPath("Canvas/SettingButton");
+    ASSERT_TRUE(settingsObj);
+    Button* settings = settingsObj->GetComponent<Button>();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(e->Press(*settings));
+    Frames(1);
+    ASSERT_TRUE(hub->currentSettingUI) << "the settings button opens nothing";
+    hub->OpenSetting(false);
+    Frames(1);
     StartAndGo(RunningType::TimerRun, 0);
     EXPECT_TRUE(hub->timeRunningUI->ActiveInHierarchy());
-    EXPECT_FALSE(e->Press(*upgrade)) << "the window bar answers during a race";
+    EXPECT_FALSE(e->Press(*settings)) << "the room's buttons answer during a race";
     EXPECT_TRUE(e->FindPath("Canvas/TapScreen")->ActiveInHierarchy());
     EXPECT_TRUE(e->FindPath("Canvas/TopBar")->ActiveInHierarchy());
     for (int i = 0; i < 90; ++i) {
@@ -128,8 +135,8 @@ TEST_F(RaceSceneTest, TheRoomsControlsGoAwayForTheRaceAndComeBack) {
     EXPECT_FALSE(hub->timerRunScene->ActiveInHierarchy());
     EXPECT_TRUE(hub->theRoomScene->ActiveInHierarchy());
     EXPECT_FLOAT_EQ(player->gameObject().Position().x, player->TrackOrigin().x);
-    EXPECT_FLOAT_EQ(e->FindPath("Room/Characters")->rect.x, 0);
-    EXPECT_TRUE(e->Press(*upgrade)) << "the window bar stays dead after the race";
+    EXPECT_FLOAT_EQ(e->FindPath("Room/Characters")->rect.x, 0) << "the cats stay on the track";
+    EXPECT_TRUE(e->Press(*settings)) << "the room's buttons stay dead after the race";
 }
 
 class RaceDriverTest : public test::DriverFixture {
@@ -162,7 +169,7 @@ TEST_F(RaceDriverTest, AFreshPlayerWinsTheFirstRivalStageAndTheRoomMovesOn) {
     ASSERT_EQ(Do("race start RivalRun 0"), "ok");
     EXPECT_EQ(Do("race"), "kind RivalRun stage 0 clock - player 0.0 rival 0.0 result ready");
     EXPECT_EQ(Do("tap").rfind("error: ", 0), 0u) << "the tap area takes taps before go";
-    EXPECT_EQ(Do("press-bound ButtonWindowSetControl.ChangeWindow 0").rfind("error: ", 0), 0u);
+    EXPECT_EQ(Do("press-bound CanvasComponentList.OpenSetting true").rfind("error: ", 0), 0u);
 
     ASSERT_TRUE(Until("active PVEGameSceneControl.gameStartButton", "frames 10", "true", 30));
     EXPECT_EQ(Do("tap").rfind("error: ", 0), 0u) << "the tap area takes taps before go";
@@ -171,9 +178,11 @@ TEST_F(RaceDriverTest, AFreshPlayerWinsTheFirstRivalStageAndTheRoomMovesOn) {
     Do("frames 1");
     std::string state;
     for (int i = 0; i < 300; ++i) {
-        ASSERT_EQ(Do("tap 6"), "ok");
+        // The tap area goes at the win, which may come within these taps.
+        const std::string tapped = Do("tap 6");
         state = Do("race");
         if (state.find("result running") == std::string::npos) break;
+        ASSERT_EQ(tapped, "ok") << state;
     }
     ASSERT_NE(state.find("result won"), std::string::npos) << state;
     EXPECT_EQ(Do("get int \"PVE Rival Stage\""), "1");
@@ -187,7 +196,7 @@ TEST_F(RaceDriverTest, AFreshPlayerWinsTheFirstRivalStageAndTheRoomMovesOn) {
     EXPECT_EQ(Do("active Canvas/RaceUI"), "false");
     const std::string lapAfter = Do("text GameMaster.meterText");
     EXPECT_NE(lapAfter.find("/ 60 m"), std::string::npos) << lapAfter;
-    EXPECT_EQ(Do("press-bound ButtonWindowSetControl.ChangeWindow 0"), "ok");
+    EXPECT_EQ(Do("press-bound CanvasComponentList.OpenSetting true"), "ok");
 }
 
 }  // namespace
