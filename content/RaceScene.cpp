@@ -5,6 +5,7 @@
 
 #include "ads/AdsControl.hpp"
 #include "challenges/PVEGameSceneControl.hpp"
+#include "content/BurstIconView.hpp"
 #include "content/CatView.hpp"
 #include "content/RaceLayerView.hpp"
 #include "content/RoomUiGroup.hpp"
@@ -140,6 +141,8 @@ void BuildRaceScene(Engine& engine, const RunLoopScene& s, CanvasComponentList* 
     ui.Wire(pve->rewardGoldText, "WinPanel/Panel/Rewards/Gold/Amount");
     ui.Wire(pve->rewardExpText, "WinPanel/Panel/Rewards/Exp/Amount");
     ui.Wire(pve->iconMode, "Hud/Bars/ModeIcon");
+    for (auto [path, kind] : {std::pair{"WinPanel/Panel/Rewards/Gold/Icon", "gold"}, std::pair{"WinPanel/Panel/Rewards/Exp/Icon", "exp"}})
+        if (SceneObject* o = ui.Get<SceneObject>(path)) o->AddComponent<BurstIconView>()->kind = kind;
     ui.Wire(pve->durableCountPlayer, "Hud/Counters/Player/Count");
     ui.Wire(pve->durableCountOpponent, "Hud/Counters/Rival/Count");
     ui.Wire(pve->onlyRetry, "LosePanel/Panel/OnlyRetry");

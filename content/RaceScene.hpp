@@ -12,9 +12,9 @@ class CanvasComponentList;
 // Where the track lies, in world pixels (the room's: the camera's pixels per unit to a
 // meter, meter 0 where the cat stands in the room).
 struct TrackPlace {
-    static constexpr float kLanesTop = 760;     // top of the track picture
-    static constexpr float kRivalTop = 672;     // the rival's top edge, in the far lane
-    static constexpr float kHurdleTop = 760;    // top of a hurdle's picture
+    static constexpr float kLanesTop = 708;     // top of the track picture
+    static constexpr float kRivalTop = 622;     // the rival's top edge, in the far lane
+    static constexpr float kHurdleTop = 708;    // top of a hurdle's picture
 };
 
 // Call after the rest of the main scene is built (the ads control binds the fivefold claim).
