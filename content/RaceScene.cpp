@@ -97,7 +97,8 @@ void BuildRaceScene(Engine& engine, const RunLoopScene& s, CanvasComponentList* 
             paralex.push_back(scroll);
         }
     }
-    SceneObject* start = race->AddChild("StartLine", {origin.x - 4, TrackPlace::kLanesTop + 30, 8, 220});
+    // At the cats' noses as they stand on meter 0 (drawn half a rival on, see RunnerTrackLink).
+    SceneObject* start = race->AddChild("StartLine", {origin.x + CatView::kDesignW - 4, TrackPlace::kLanesTop + 30, 8, 220});
     start->AddComponent<Image>()->raycastTarget = false;
     // The finish line is moved along the track by the race; its parent holds the decoration
     // and is what the way back hides.
