@@ -280,6 +280,9 @@ TEST_F(PVEGameSceneControlTest, ATimedRunWinsTheFrameItReaches300MetersAndIsLost
     EXPECT_EQ(race().stage(), Stage::Won);
     EXPECT_EQ(race().timeText->text, "15s");
     EXPECT_TRUE(Has(analytics.TakeEvents(), "Win_PvE_TimerRun_Level_0"));
+    EXPECT_EQ(g().player->animator->CurrentState(), "Win");
+    EXPECT_FLOAT_EQ(g().player->currentSpeed, 0);
+    EXPECT_FALSE(g().tapScreen->ActiveSelf());
 
     race().Retry();
     g().Frames(8);
