@@ -153,7 +153,7 @@ protected:
 
 // A new player's first race, as a script plays it: started like the window's play button,
 // taps refused until go, tapped to the win, claimed, and back in a room that has moved to its
-// second lap row.
+// second lap row, with the tutorial over.
 TEST_F(RaceDriverTest, AFreshPlayerWinsTheFirstRivalStageAndTheRoomMovesOn) {
     StartGame(11, "2026-12-22T10:00:00");
     Do("frames 2");
@@ -196,6 +196,8 @@ TEST_F(RaceDriverTest, AFreshPlayerWinsTheFirstRivalStageAndTheRoomMovesOn) {
     EXPECT_EQ(Do("active Canvas/RaceUI"), "false");
     const std::string lapAfter = Do("text GameMaster.meterText");
     EXPECT_NE(lapAfter.find("/ 60 m"), std::string::npos) << lapAfter;
+    // The first rival stage's gift on the way back is the tutorial's end.
+    EXPECT_GT(std::stoi(Do("get int TutorialAtStart")), 4);
     EXPECT_EQ(Do("press-bound CanvasComponentList.OpenSetting true"), "ok");
 }
 
