@@ -1,5 +1,6 @@
 #include "app/lib/HeadlessDriver.hpp"
 
+#include "app/lib/AchievementCommands.hpp"
 #include "app/lib/AdCommands.hpp"
 #include "app/lib/BoostCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
@@ -107,6 +108,7 @@ HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeO
     AddAdCommands(*this);
     AddEquipmentCommands(*this);
     AddBoostCommands(*this);
+    AddAchievementCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
