@@ -39,6 +39,9 @@ TEST_F(AchievementDriverTest, ListsTheGoalsAndClaimsThroughTheWindow) {
     ASSERT_EQ(Do("press-bound AchievementControl.Open"), "ok");
     ASSERT_EQ(Do("claim-achievement 1"), "ok");
     EXPECT_NE(Do("achievements").find("1 DistanceAchievement tier 11 progress 120 / 100 claimable\n"), std::string::npos);
+    // The back key closes the window as its close control does.
+    EXPECT_EQ(Do("key escape"), "closed");
+    EXPECT_EQ(Do("active Canvas/AchievementWindow"), "false");
 }
 
 }  // namespace
