@@ -6,7 +6,6 @@
 #include "core/GameMaster.hpp"
 #include "core/SafeMath.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/localization/Localization.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "retention/AchivementChecker.hpp"
 
@@ -46,7 +45,6 @@ void Achive::ReceiveReward() {
     // Re-evaluated at once, so the button never stays lit for a tier already paid; a claim
     // is not a second of play.
     if (AchivementChecker* checker = AchivementChecker::myInstance(e)) checker->Evaluate();
-    else if (Localization* loc = e.Find<Localization>()) loc->LocalizeAll();
 }
 
 }  // namespace zt

@@ -9,7 +9,6 @@
 #include "core/SafeMath.hpp"
 #include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/localization/Localization.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
 namespace zt {
@@ -84,7 +83,6 @@ void AchivementChecker::Evaluate() {
     any = CheckTimePlayAchieve(kTimePlay) || any;
     any = CheckWatchedAdsAchieve(kWatchedAds) || any;
     if (SceneObject* icon = achieveNoticeIcon.Get(); icon && icon->ActiveSelf() != any) icon->SetActive(any);
-    if (Localization* loc = engine().Find<Localization>()) loc->LocalizeAll();
 }
 
 const SaveKey<int>* AchivementChecker::GoalKey(int index) {
@@ -178,8 +176,13 @@ Achive* AchivementChecker::Goal(int index, const SaveKey<int>& key) {
 
 void AchivementChecker::ShowProgress(Achive* row, const std::string& target, const std::string& progress) {
     if (!row) return;
-    if (LocalizedText* goal = row->goalText.Get(); goal && (goal->args.size() != 1 || goal->args[0] != target))
+    // Only the goal's own text changes with a check, so only it is translated again, and only
+    // when its target moved: re-translating every label of the scene each second cost more than
+    // the whole check.
+    if (LocalizedText* goal = row->goalText.Get(); goal && (goal->args.size() != 1 || goal->args[0] != target)) {
         goal->args = {target};
+        goal->Localize();
+    }
     if (Text* t = row->progressText.Get(); t && t->text != progress) t->text = progress;
 }
 

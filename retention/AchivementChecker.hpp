@@ -42,7 +42,7 @@ public:
     // The one-second tick: one more second of play time, then Evaluate.
     void CheckData();
     // Saves the distance, checks every goal in order, shows the notice icon when any goal
-    // is claimable and refreshes the localized texts. Counts no play time.
+    // is claimable and re-translates a row's goal text whose target moved. Counts no play time.
     void Evaluate();
 
     bool CheckLevelAchievement(int index);

@@ -26,7 +26,11 @@ TEST_F(AchievementDriverTest, ListsTheGoalsAndClaimsThroughTheWindow) {
     EXPECT_EQ(Do("claim-achievement 0"), "error: the achievement window is not open");
     ASSERT_EQ(Do("press Canvas/AchievementEntry"), "ok");
     EXPECT_EQ(Do("audio").find("click") != std::string::npos, true) << Do("audio");
+    const std::string goal = "text Canvas/AchievementWindow/Frame/List/Row0/Goal";
+    EXPECT_EQ(Do(goal), "Reach level 1");
     EXPECT_EQ(Do("claim-achievement 0"), "ok");
+    EXPECT_EQ(Do(goal), "Reach level 2") << "the claim shows the next target at once";
+    EXPECT_EQ(Do("text Canvas/AchievementWindow/Frame/List/Row0/Progress"), "1 / 2");
     EXPECT_EQ(Do("get int Diamond"), "50");
     EXPECT_EQ(Do("get int LevelAchievement"), "2");
     EXPECT_EQ(Do("active Canvas/AchievementEntry/Notice"), "false");
