@@ -13,6 +13,9 @@ class AchievementDriverTest : public test::DriverFixture {};
 TEST_F(AchievementDriverTest, ListsTheGoalsAndClaimsThroughTheWindow) {
     test::ConsentOnRecord(dir);
     StartGame(5, "2026-12-22T10:00:00");
+    // A player past the tutorial, which hides the side bars and the entry with them.
+    ASSERT_EQ(Do("set int TutorialAtStart 5"), "ok");
+    ASSERT_EQ(Do("restart"), "ok");
     EXPECT_EQ(Do("achievements"),
               "0 LevelAchievement tier 1 progress 1 / 1 claimable\n"
               "1 DistanceAchievement tier 9 progress 0 / 50 waiting\n"

@@ -3,6 +3,7 @@
 #include "app/lib/AchievementCommands.hpp"
 #include "app/lib/AdCommands.hpp"
 #include "app/lib/BoostCommands.hpp"
+#include "app/lib/RaceCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
 #include "app/lib/RemoteAndWindowCommands.hpp"
 #include "app/lib/SaveCommands.hpp"
@@ -108,6 +109,7 @@ HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeO
     AddAdCommands(*this);
     AddEquipmentCommands(*this);
     AddBoostCommands(*this);
+    AddRaceCommands(*this);
     AddAchievementCommands(*this);
 }
 
