@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "challenges/ChallengeStageList.hpp"
+#include "challenges/PVEGameSceneControl.hpp"
 #include "challenges/PVEMenuControl.hpp"
 #include "challenges/PVETutoPointControl.hpp"
 #include "content/WindowBar.hpp"
+#include "core/AutorunControl.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
 #include "retention/RemoteConfig.hpp"
 #include "tests/support/RoomFixture.hpp"
@@ -40,11 +42,19 @@ ChallengeStages SixOfEach() {
     return st;
 }
 
+// The tutorial as the window sees it: only its panel.
+class PanelOnlyTutorial : public TutorialGuide {
+    ZT_COMPONENT(PanelOnlyTutorial)
+public:
+    void FinishTutorial() override {}
+};
+
 class PVEMenuTest : public RoomFixture {
 protected:
     FakeAnalytics analytics;
     RemoteConfig* rc = nullptr;
     CanvasComponentList* hub = nullptr;
+    PVEGameSceneControl* race = nullptr;
     WindowBarParts bar;
 
     void SetUp() override {
@@ -62,6 +72,20 @@ protected:
             hub->remote = rc;
             bar = BuildWindowBar(canvas, ShippedLayouts());
             engine.CreateRoot("Stages")->AddComponent<ChallengeStageList>()->stages = SixOfEach();
+            // The hub's two scenes and two interface roots, the race waiting in its scene.
+            hub->roomSceneUI = canvas->AddChild("RoomUI");
+            hub->timeRunningUI = canvas->AddChild("RaceUI");
+            hub->timeRunningUI->SetActive(false);
+            hub->theRoomScene = engine.FindPath("Room");
+            SceneObject* raceScene = engine.CreateRoot("RaceScene");
+            hub->timerRunScene = raceScene;
+            race = raceScene->AddChild("Race")->AddComponent<PVEGameSceneControl>();
+            hub->PVE = race;
+            raceScene->SetActive(false);
+            auto* tuto = canvas->AddChild("Tutorial")->AddComponent<PanelOnlyTutorial>();
+            tuto->panelTuto = tuto->gameObject().AddChild("Panel");
+            hub->tuto = tuto;
+            gm->autorun = canvas->AddChild("Autorun")->AddComponent<AutorunControl>();
         });
         Frames(1);
     }
@@ -260,6 +284,8 @@ TEST_F(PVEMenuTest, AStartBeyondTheNextStageOrOfALockedKindIsRefused) {
         EXPECT_EQ(bar.control->OpenWindowIndex(), ButtonWindowSetControl::kChallenge);
         EXPECT_EQ(gm->modeGame, ModeGame::RunningMachine);
         EXPECT_TRUE(analytics.TakeEvents().empty());
+        EXPECT_FALSE(hub->timerRunScene->ActiveSelf());
+        EXPECT_TRUE(hub->roomSceneUI->ActiveSelf());
     }
     // A locked card's overlay takes the press meant for its play button.
     m->ChangeTab(0);
@@ -274,6 +300,61 @@ TEST_F(PVEMenuTest, AStartBeyondTheNextStageOrOfALockedKindIsRefused) {
     EXPECT_FALSE(Logged("challenge stage 3 of kind 0 refused: the next stage is 1"));
     EXPECT_EQ(bar.control->OpenWindowIndex(), ButtonWindowSetControl::kChallenge);
 }
+
+struct StartCase {
+    int kind, index, cleared;
+    const char* event;
+    ModeGame mode;
+};
+
+class PVEMenuStartTest : public PVEMenuTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(PVEMenuStartTest, PlayingACardSwapsTheRoomForTheRaceOfThatStage) {
+    const StartCase c = GetParam();
+    Make();
+    gm->AutoRunTurnOn(true);
+    ASSERT_TRUE(gm->autorun->autorunToggle);
+    store.SetInt(PVEMenuControl::StageKey(c.kind).name, c.cleared);
+    PVEMenuControl* m = Open(true);
+    ASSERT_NE(m, nullptr);
+    analytics.TakeEvents();
+    m->ChangeTab(c.kind);
+    Frames(1);
+    // The player's press on the card's play button.
+    SceneObject* play = Card(m, c.kind, c.index)->Child(1)->Child(2);
+    for (int i = 0; i < 6 && !play->ActiveInHierarchy(); ++i) m->ScrollUp();  // a won stage above the next
+    ASSERT_TRUE(play->ActiveInHierarchy());
+    ASSERT_TRUE(engine.Press(*play->GetComponent<Button>()));
+    EXPECT_EQ(analytics.TakeEvents(), std::vector<std::string>{c.event});
+    EXPECT_EQ(gm->modeGame, c.mode);
+    EXPECT_EQ(race->currentIndexLevel, c.index);
+    EXPECT_EQ(race->currentLevel.nameRace, m->LevelsOf(c.kind)->at(static_cast<size_t>(c.index)).nameRace);
+    EXPECT_EQ(race->currentLevel.runningType, static_cast<RunningType>(c.kind));
+    EXPECT_FALSE(hub->roomSceneUI->ActiveSelf());
+    EXPECT_TRUE(hub->timeRunningUI->ActiveSelf());
+    EXPECT_FALSE(hub->theRoomScene->ActiveSelf());
+    EXPECT_TRUE(hub->timerRunScene->ActiveSelf());
+    EXPECT_EQ(race->stage(), PVEGameSceneControl::Stage::Ready);  // set itself up as it became active
+    EXPECT_FALSE(hub->tuto->panelTuto->ActiveSelf());
+    EXPECT_FALSE(gm->autorun->autorunToggle);
+    Frames(1);
+    EXPECT_EQ(bar.control->OpenWindowIndex(), -1);
+    EXPECT_EQ(LiveChildren(*bar.contentArea), 0);
+}
+
+// The next stage or one already won, of each kind; a timed stage runs the clock mode, the
+// three others race a rival.
+INSTANTIATE_TEST_SUITE_P(Stages, PVEMenuStartTest,
+                         ::testing::Values(StartCase{0, 2, 2, "Play_PvE_TimerRun_Level_2", ModeGame::TimerRun},
+                                           StartCase{0, 0, 3, "Play_PvE_TimerRun_Level_0", ModeGame::TimerRun},
+                                           StartCase{1, 0, 0, "Play_PvE_RivalRun_Level_0", ModeGame::RivalRun},
+                                           StartCase{2, 1, 1, "Play_PvE_LongRun_Level_1", ModeGame::RivalRun},
+                                           StartCase{3, 0, 0, "Play_PvE_Hurdle_Level_0", ModeGame::RivalRun},
+                                           StartCase{3, 4, 5, "Play_PvE_Hurdle_Level_4", ModeGame::RivalRun}),
+                         [](const ::testing::TestParamInfo<StartCase>& row) {
+                             std::string n = row.param.event;
+                             return n.substr(std::string("Play_PvE_").size());
+                         });
 
 struct PointerCase {
     int tutorialAtStart, pveTutorialDone, tab;
