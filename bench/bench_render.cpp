@@ -1,6 +1,6 @@
 // What one drawn room frame costs on the software renderer (logic, draw list and pixels),
 // with the camera at rest and while it zooms: a zoom changes every world command's size,
-// so the world's pictures are rasterised again each frame.
+// so the whole world is redrawn each frame (from the pictures made for the base view).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,6 +20,7 @@ using zt::bench::TempDir;
 void BM_RoomRender(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     TempDir dir;
+    zt::bench::ConsentOnRecord(dir.path);
     zt::GameOptions o;
     o.dataDir = dir.path;
     o.headless = true;
@@ -35,12 +36,20 @@ void BM_RoomRender(benchmark::State& state) {
     zt::Camera* cam = g->engine().Find<zt::Camera>();
     const bool zooming = state.range(0) == 1;
     long frame = 0;
+    double built = 0, copied = 0, dirty = 0, calls = 0, cmdsn = 0;
     for (auto _ : state) {
         KeepRunning(*g, frame++);
         g->Step();
         if (cam) cam->orthographicSize = zooming ? 5 + std::sin(static_cast<float>(frame) * 0.05f) : 4;
         if (!r->Render(g->Draw(), &err)) state.SkipWithError(err.c_str());
+        const auto& st = r->Painter().LastFrame();
+        built += st.layersBuilt; copied += st.layersCopied; dirty += static_cast<double>(st.dirtyPixels); calls += st.geometryCalls; cmdsn += st.commandsDrawn;
     }
+    state.counters["built"] = built / static_cast<double>(state.iterations());
+    state.counters["copied"] = copied / static_cast<double>(state.iterations());
+    state.counters["dirtyMpx"] = dirty / 1e6 / static_cast<double>(state.iterations());
+    state.counters["geo"] = calls / static_cast<double>(state.iterations());
+    state.counters["cmds"] = cmdsn / static_cast<double>(state.iterations());
     state.counters["rasters_per_frame"] =
         static_cast<double>(r->Painter().ArtRasterCount()) / static_cast<double>(state.iterations());
     g->Quit();

@@ -104,6 +104,30 @@ TEST_F(SdlArtTest, AZoomedPictureReusesTheRasterOfItsBaseSizeAndFillsItsZoomedBo
     }
 }
 
+TEST_F(SdlArtTest, AnOpaquePictureCoversWhatIsBelowAndStillFadesWhenTinted) {
+    // No see-through pixel: it is copied without blending, zoomed or not, unless faded.
+    std::ofstream(dir_.Path() + "/full.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+           R"(<rect x="0" y="0" width="100" height="100" fill="#ff0000"/></svg>)";
+    auto r = Make(720, 1280);
+    ASSERT_TRUE(r);
+    for (const float zoom : {1.0f, 0.8f}) {
+        SCOPED_TRACE(zoom);
+        DrawList l;
+        l.Rect({0, 0, 720, 1280}, Color(0, 255, 0));
+        l.Art({100, 100, 200, 200}, "full");
+        l.Art({400, 100, 200, 200}, "full", Color(255, 255, 255, 128));
+        l.Transform(0, {100, 100}, zoom, {100, 100});
+        ASSERT_TRUE(r->Render(l)) << r->Painter().LastError();
+        EXPECT_EQ(r->PixelAt(110, 110), Color(255, 0, 0));
+        EXPECT_EQ(r->PixelAt(100 + static_cast<int>(200 * zoom) + 3, 110), Color(0, 255, 0));
+        const Color faded = r->PixelAt(100 + static_cast<int>(310 * zoom), 110);
+        EXPECT_NEAR(faded.r, 128, 3);
+        EXPECT_NEAR(faded.g, 127, 3);
+    }
+    EXPECT_EQ(r->Painter().ArtRasterCount(), 1u);
+}
+
 TEST_F(SdlArtTest, AMissingFileFailsClearlyAndIsNotRetriedEveryFrame) {
     auto r = Make(720, 1280);
     ASSERT_TRUE(r);

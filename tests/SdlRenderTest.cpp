@@ -137,6 +137,36 @@ TEST_F(SdlRenderTest, AlphaBlendsOverWhatIsBelow) {
     EXPECT_NEAR(mix.b, 127, 3) << Str(mix);
 }
 
+TEST_F(SdlRenderTest, BigAndSmallRectsCoverTheSamePixels) {
+    // Big plain rects are filled and small ones drawn as triangles. On whole pixels both cover
+    // exactly their box; at fractional edges the software rasteriser's own rounding may put an
+    // edge one pixel off the pixel-centre rule the fill uses, never more, so a rect growing
+    // past the threshold moves by a pixel at most.
+    struct Case {
+        RectF rect;
+        int firstX, lastX, firstY, lastY;  // by pixel centres
+        int slack;
+    } cases[] = {
+        {{10, 20, 300, 180}, 10, 309, 20, 199, 0},              // filled
+        {{10, 400, 20, 20}, 10, 29, 400, 419, 0},               // triangles
+        {{400.4f, 20.6f, 200.2f, 180.5f}, 400, 600, 21, 200, 1},  // filled
+        {{400.4f, 400.6f, 20.2f, 20.5f}, 400, 420, 401, 420, 1},  // triangles
+    };
+    DrawList l;
+    for (const Case& c : cases) l.Rect(c.rect, kRed);
+    Render(l);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h);
+        const Ink ink = InkIn(*off_, SDL_Rect{static_cast<int>(c.rect.x) - 4, static_cast<int>(c.rect.y) - 4,
+                                              static_cast<int>(c.rect.w) + 8, static_cast<int>(c.rect.h) + 8},
+                              kBg);
+        EXPECT_LE(std::abs(ink.minX - c.firstX), c.slack);
+        EXPECT_LE(std::abs(ink.maxX - c.lastX), c.slack);
+        EXPECT_LE(std::abs(ink.minY - c.firstY), c.slack);
+        EXPECT_LE(std::abs(ink.maxY - c.lastY), c.slack);
+    }
+}
+
 TEST_F(SdlRenderTest, RadiusIsClampedToHalfTheShortSide) {
     DrawList l;
     l.Rect({100, 100, 400, 100}, kGreen, 1000);  // becomes a pill

@@ -18,6 +18,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr int kMaxTextPixelSize = 512;
 constexpr std::size_t kFontCacheCap = 32;
+// Plain rects at least this big (screen pixels) are filled, not batched as triangles.
+constexpr std::int64_t kFillMinPixels = 64 * 64;
 constexpr int kMaxOutline = 15;
 constexpr Color kOutlineColor{40, 30, 50};
 
@@ -552,6 +554,23 @@ bool SdlRenderer::DrawRect(const DrawCmd& cmd) {
     const float screenRadius = radius * letterbox_.Scale();
 
     if (screenRadius < 0.5f) {
+        // A big plain rect is a fill: the software rasteriser walks triangles pixel by pixel,
+        // several times slower than a fill (the camera's colour behind a zoomed room is the
+        // whole screen every frame). Edges round as the triangles' pixel centres do.
+        const Vec2 a = letterbox_.CanvasToScreen({r.x, r.y});
+        const Vec2 b = letterbox_.CanvasToScreen({r.x + r.w, r.y + r.h});
+        const int x0 = RoundSat(a.x), y0 = RoundSat(a.y), x1 = RoundSat(b.x), y1 = RoundSat(b.y);
+        if (static_cast<std::int64_t>(x1 - x0) * (y1 - y0) >= kFillMinPixels) {
+            if (!Flush()) return false;
+            const SDL_Rect px{x0, y0, x1 - x0, y1 - y0};
+            SDL_SetRenderDrawBlendMode(target_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(target_, col.r, col.g, col.b, col.a);
+            if (SDL_RenderFillRect(target_, &px) != 0) {
+                Fail(std::string("SDL_RenderFillRect failed: ") + SDL_GetError());
+                return false;
+            }
+            return true;
+        }
         Quad({r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}, col);
         return true;
     }
@@ -771,6 +790,29 @@ bool SdlRenderer::ArtPixels(const RectF& box, SDL_Rect* px) const {
     return true;
 }
 
+namespace {
+bool FullyOpaque(SDL_Surface* surf) {
+    if (!surf->format->Amask) return true;
+    if (surf->format->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(surf) && SDL_LockSurface(surf) != 0) return false;
+    const Uint32 amask = surf->format->Amask;
+    bool opaque = true;
+    for (int y = 0; opaque && y < surf->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surf->pixels) + static_cast<std::ptrdiff_t>(y) * surf->pitch;
+        for (int x = 0; x < surf->w; ++x) {
+            Uint32 p;
+            std::memcpy(&p, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof p);
+            if ((p & amask) != amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
+    return opaque;
+}
+}  // namespace
+
 bool SdlRenderer::DrawArt(const DrawCmd& cmd) {
     SDL_Rect px;
     if (cmd.text.empty() || !ArtPixels(cmd.rect, &px)) return true;
@@ -798,6 +840,7 @@ bool SdlRenderer::DrawArt(const DrawCmd& cmd) {
         } else {
             tt.width = surf->w;
             tt.height = surf->h;
+            tt.opaque = FullyOpaque(surf);
             tt.texture.reset(SDL_CreateTextureFromSurface(target_, surf));
             SDL_FreeSurface(surf);
             if (!tt.texture) {
@@ -833,9 +876,25 @@ bool SdlRenderer::DrawArt(const DrawCmd& cmd) {
         }
         return true;
     }
+    // A picture with no see-through pixel, drawn unturned and not faded, is copied without
+    // blending: for a software renderer a stretched blended copy of a room-sized picture
+    // takes ten times as long as a plain one.
+    // Stretched while the view zooms, it is sampled nearest, another four times cheaper; the
+    // zoom settles within a couple of seconds and the picture is sharp again.
+    const bool plainCopy = art->opaque && cmd.color.a == 255;
+    if (plainCopy) {
+        SDL_SetTextureBlendMode(art->texture.get(), SDL_BLENDMODE_NONE);
+        if (zoom != 1.0f) SDL_SetTextureScaleMode(art->texture.get(), SDL_ScaleModeNearest);
+    }
+    struct RestoreModes {
+        SDL_Texture* t;
+        ~RestoreModes() {
+            if (!t) return;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+    } restore{plainCopy ? art->texture.get() : nullptr};
     if (zoom != 1.0f) {
-        // Unturned zoomed pictures are sampled nearest: a smooth stretch of a room-sized
-        // picture costs a software renderer tens of milliseconds.
         if (SDL_RenderCopyF(target_, art->texture.get(), nullptr, &zdst) != 0) {
             Fail(std::string("SDL_RenderCopyF failed: ") + SDL_GetError());
             return false;

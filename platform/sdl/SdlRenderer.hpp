@@ -120,6 +120,7 @@ private:
     struct TextTexture {
         std::unique_ptr<SDL_Texture, TextureDeleter> texture;
         int width = 0, height = 0;
+        bool opaque = false;  // no see-through pixel: copied without blending
     };
     struct FontDeleter {
         void operator()(TTF_Font* f) const;
