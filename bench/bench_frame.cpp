@@ -27,6 +27,7 @@ std::unique_ptr<zt::Game> MakeGame(const std::string& dir, bool ownsAutorun = fa
     std::string err;
     auto g = zt::Game::Create(std::move(o), &err);
     if (!g) std::abort();
+    zt::bench::PastTheTutorial(*g);
     // Autorun is a reward: an owner of it for good, as a pack buyer is, from the first frame.
     if (ownsAutorun) g->engine().Require<zt::PrefStore>().Set(zt::keys::AutorunUnlocked, 1);
     for (int i = 0; i < 120; ++i) g->Step();  // past the walk-in

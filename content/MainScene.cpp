@@ -18,6 +18,7 @@
 #include "content/TapHintView.hpp"
 #include "content/TreadmillLink.hpp"
 #include "content/TreadmillView.hpp"
+#include "content/TutorialLayer.hpp"
 #include "content/WindowBar.hpp"
 #include "core/AnalysticsControl.hpp"
 #include "core/AudioControl.hpp"
@@ -295,6 +296,7 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
         BuildHub(engine, s.canvas, s.managers, {s.goldIcon, s.diamondIcon, s.expIcon}, s.gm, content.layouts);
     s.ui->Target(hub).Finish();
     BuildRemoteAndBars(s.canvas, s.managers, content, s.gm, s.buffs);
+    BuildTutorial(s.canvas, content.layouts);
     BuildAds(engine, s.managers, content, s.gm);
     auto* challenges = s.managers->AddChild("ChallengeStages")->AddComponent<ChallengeStageList>();
     challenges->stages = content.stages;

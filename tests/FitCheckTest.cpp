@@ -355,5 +355,24 @@ TEST_F(FitCheckTest, FailsOnATermTooLongForItsBox) {
     for (const std::string& f : after) EXPECT_EQ(f.find("Spills"), std::string::npos) << f;
 }
 
+// The tutorial's instruction panel and pointers over the room, with the room's own labels,
+// in both languages.
+TEST_F(FitCheckTest, TheTutorialPanelFitsInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    test::ConsentOnRecord(dir.Path());
+    auto game = test::StartHeadlessGame(dir.Path(), {{"TutorialAtStart", 3}, {"GoldCoin", 123456000}, {"Level", 98}});
+    ASSERT_TRUE(game);
+    game->Step();
+    SceneObject* canvas = game->engine().FindPath("Canvas");
+    SceneObject* panel = game->engine().FindPath("Canvas/Tutorial/Panel");
+    ASSERT_TRUE(canvas && panel);
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(game->localization().SetLanguage(lang));
+        game->Step();
+        for (const std::string& f : Check(*canvas)) ADD_FAILURE() << "room in the tutorial, " << lang << ": " << f;
+    }
+}
+
 }  // namespace
 }  // namespace zt

@@ -100,7 +100,8 @@ void CheckCardLayout(SceneObject& o, std::vector<std::string>& problems, int& ca
 TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
     test::TempFolder dir("zt-scene-check");
     ASSERT_FALSE(dir.Path().empty());
-    auto game = test::StartHeadlessGame(dir.Path());
+    // A fresh install, so the tutorial (which removes itself once done) is in the scene.
+    auto game = test::StartHeadlessGame(dir.Path(), {{"TutorialAtStart", 0}});
     ASSERT_TRUE(game);
     game->Step();
     Engine& engine = game->engine();
