@@ -143,7 +143,7 @@ CatBody AddCatBody(SceneObject& o) {
     CatView::AddDefaultSkins(body.skeleton->skeleton);
     body.skeleton->skeleton.SetAnimation("run", true);
     body.animator = o.AddComponent<Animator>();
-    for (const char* s : {"Idle1", "Walk", "Jump", "Run"}) body.animator->AddState(s);
+    for (const char* s : {"Idle1", "Walk", "Jump", "Run", "Win"}) body.animator->AddState(s);
     o.AddComponent<CatView>();
     return body;
 }

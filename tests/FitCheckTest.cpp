@@ -160,6 +160,60 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
     game->Quit();
 }
 
+// The race's interface in each state a race shows, with the widest numbers it writes: the
+// clock and meters of a long stage, the arrows, the long-run counters, the rewards of the
+// richest stage, the win panel with its ad button and both forms of the loss panel.
+TEST_F(FitCheckTest, TheRaceInterfaceFitsInEveryStateInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    auto game = RichPlayer(dir.Path());
+    ASSERT_TRUE(game);
+    game->Step();
+    Engine& e = game->engine();
+    SceneObject* ui = CanvasComponentList::myInstance(e)->timeRunningUI.Get();
+    ASSERT_NE(ui, nullptr);
+    ui->SetActive(true);
+    auto set = [&](const char* path, const char* text) {
+        Text* t = ui->Find(path) ? ui->Find(path)->GetComponent<Text>() : nullptr;
+        ASSERT_NE(t, nullptr) << path;
+        t->text = text;
+    };
+    auto show = [&](const std::vector<const char*>& shown, bool on) {
+        for (const char* path : shown) {
+            ASSERT_NE(ui->Find(path), nullptr) << path;
+            ui->Find(path)->SetActive(on);
+        }
+    };
+    set("Hud/TimeText", "999s");
+    set("Hud/MeterText", "9999.9m / 10000m");
+    set("Hud/PointerLead/Text", "999m");
+    set("Hud/PointerTrail/Text", "999m");
+    set("Hud/Counters/Player/Count", "9999.9m");
+    set("Hud/Counters/Rival/Count", "9999.9m");
+    set("WinPanel/Panel/Rewards/Gold/Amount", "+999999");
+    set("WinPanel/Panel/Rewards/Exp/Amount", "+999999");
+    const std::vector<std::pair<const char*, std::vector<const char*>>> states = {
+        {"ready", {"Hud/Ready", "Hud/StartButton"}},
+        {"go", {"Hud/Go", "Hud/GiveUp"}},
+        {"running, both arrows", {"Hud/GiveUp", "Hud/PointerLead", "Hud/PointerTrail"}},
+        {"long run", {"Hud/GiveUp", "Hud/Counters"}},
+        {"won", {"WinPanel", "WinPanel/Panel/AdsButton"}},
+        {"lost in the tutorial", {"LosePanel", "LosePanel/Panel/OnlyRetry"}},
+        {"lost", {"LosePanel", "LosePanel/Panel/NormalRetry"}},
+    };
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(game->localization().SetLanguage(lang));
+        game->Step();
+        for (const auto& [name, shown] : states) {
+            show(shown, true);
+            if (std::string(name) == "long run") show({"Hud/MeterText"}, false);
+            for (const std::string& f : Check(*ui)) ADD_FAILURE() << "race, " << name << ", " << lang << ": " << f;
+            show(shown, false);
+            show({"Hud/MeterText"}, true);
+        }
+    }
+    game->Quit();
+}
+
 // The seven-day windows new and with every slot claimed, and the timer reward window at each
 // step of the ladder, waiting and ready, in both languages.
 TEST_F(FitCheckTest, TheDailyAndTimerRewardWindowsFitInBothLanguages) {
