@@ -71,13 +71,7 @@ Template Cat2Unlock(const LayoutSet& layouts) {
         PrefStore* p = root.engine().Find<PrefStore>();
         const int second = p && p->Get(keys::FirstCharacter) == 1 ? 0 : 1;
         if (Text* name = build.Get<Text>("Panel/Name")) name->text = second == 0 ? "Blossom" : "Harle";
-        if (SceneObject* picture = build.Get<SceneObject>("Panel/Picture")) {
-            auto* skel = picture->AddComponent<SkeletonAnimation>();
-            CatView::AddDefaultSkins(skel->skeleton);
-            skel->skeleton.SetSkin(CatView::DefaultSkinNames(second));
-            skel->skeleton.SetAnimation("run", true);
-            picture->AddComponent<CatView>();
-        }
+        if (SceneObject* picture = build.Get<SceneObject>("Panel/Picture")) AddCatPicture(*picture, second);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/CollectionWindow.hpp"
+#include "content/InventoryWindow.hpp"
 #include "content/UpgradeWindow.hpp"
 #include "platform/engine/Button.hpp"
 
@@ -50,7 +51,7 @@ WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts) {
         MakePlaceholderWindow(layouts, ref, "ChallengeWindow", "Challenges"),
         MakeUpgradeWindow(layouts, ref, canvas),
         MakeCollectionWindow(layouts, ref),
-        MakePlaceholderWindow(layouts, ref, "InventoryWindow", "Inventory"),
+        MakeInventoryWindow(layouts, ref),
         MakePlaceholderWindow(layouts, ref, "ShopWindow", "Shop"),
     };
     control->alterPVE = MakePlaceholderWindow(layouts, ref, "ChallengeWindowAlt", "Challenges");
