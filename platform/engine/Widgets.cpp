@@ -130,7 +130,7 @@ void Animator::AddExitTransition(const std::string& from, const std::string& to,
     exits_[from] = Exit{to, seconds};
 }
 
-void Animator::OnEnable() { defaultPending_ = !defaultState.empty(); }
+void Animator::OnEnable() { defaultPending_ = true; }
 
 namespace {
 template <typename List>
@@ -164,8 +164,11 @@ AnimatorParam Animator::FloatParam(std::string_view name) { return MakeParam(flo
 
 void Animator::Update() {
     if (defaultPending_) {
-        Play(defaultState);
-        return;
+        defaultPending_ = false;
+        if (!defaultState.empty()) {
+            Play(defaultState);
+            return;
+        }
     }
     stateTime_ += engine().time().deltaTime;
     auto exit = exits_.find(current_);
