@@ -5,7 +5,6 @@
 #include "content/BackKeyClose.hpp"
 #include "content/CatView.hpp"
 #include "content/WornLook.hpp"
-#include "core/AudioControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Engine.hpp"

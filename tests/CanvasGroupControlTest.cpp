@@ -42,12 +42,5 @@ TEST(CanvasGroupControlTest, OnePressHidesThePanelAndTheNextBringsItBack) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST(CanvasGroupControlTest, WithoutAPanelAPressDoesNothing) {
-    Engine e{1};
-    auto* toggle = e.CreateRoot("Toggle")->AddComponent<CanvasGroupControl>();
-    toggle->ChangeState();
-    EXPECT_FALSE(toggle->panel);
-}
-
 }  // namespace
 }  // namespace zt

@@ -28,9 +28,12 @@ TEST(SkeletonTrackTest, EachTrackRunsAtItsOwnScaleUnderTheSkeletons) {
     sk.Update(0.25f);
     EXPECT_FLOAT_EQ(again->trackTime, 0.5f);
     EXPECT_FLOAT_EQ(run->trackTime, 0.5f);
+    EXPECT_FLOAT_EQ(blink->trackTime, 0.5f);
     sk.State().ClearTrack(3);
     EXPECT_EQ(sk.State().GetCurrent(3), nullptr);
-    sk.Update(0.25f);  // a cleared track is skipped
+    sk.Update(0.25f);  // a cleared track is skipped, the others go on
+    EXPECT_FLOAT_EQ(again->trackTime, 1.0f);
+    EXPECT_FLOAT_EQ(blink->trackTime, 0.5f);
 }
 
 TEST(SkeletonTrackTest, TrackNumbersOutsideTheStateAreRefused) {
