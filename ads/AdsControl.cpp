@@ -132,10 +132,21 @@ void AdsControl::ReceiveRewardFromAds() {
             Launch(autoRunCor, Autorun_AdsTimer(kAdBoostSeconds));
             fireByAds("Reward_Auto_Run");
             break;
-        case 4:
-            // The challenge result's five-fold reward; the races are not in this build.
-            Log("rewarded ad 4: no challenge race to pay five-fold; nothing granted");
+        case 4: {
+            // The challenge result's fivefold claim, then back to the room.
+            ChallengeRace* race = gm ? gm->timerRunSceneControl.Get() : nullptr;
+            CanvasComponentList* hub = CanvasComponentList::myInstance(engine());
+            ChallengeRace* back = hub ? hub->PVE.Get() : nullptr;
+            if (!back) back = race;
+            if (!race && !back) {
+                Log("rewarded ad 4: no challenge race to pay fivefold; nothing granted");
+                break;
+            }
+            if (race) race->ReceiveRewardAfterAds();
+            if (back) back->CombackToRoom();
+            fireByAds("Reward_X5_PVE");
             break;
+        }
         case 5:
             Launch(diamondReceiveCor, ReceiveDiamond_AdsTimer(kAdBoostSeconds));
             fireByAds("Reward_Diamond");

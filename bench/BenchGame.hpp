@@ -40,6 +40,10 @@ inline void ConsentOnRecord(const std::string& dataDir) {
     SharedPreferences(dataDir + "/shared_prefs.txt").PutString(kAdditionalConsentKey, DesktopConsent::kAcceptString);
 }
 
+// A player past the tutorial, with the full room the figures were taken with. Set before the
+// first frame, when the tutorial reads its step.
+inline void PastTheTutorial(Game& g) { g.prefs().SetInt("TutorialAtStart", 5); }
+
 // One tap every 20 frames keeps the cat at top speed.
 inline void KeepRunning(Game& g, long frame) {
     if (frame % 20 == 0)

@@ -8,7 +8,10 @@
 #include <ctime>
 #include <vector>
 
+#include "app/lib/RaceCommands.hpp"
 #include "bench/BenchGame.hpp"
+#include "challenges/PVEGameSceneControl.hpp"
+#include "core/CanvasComponentList.hpp"
 #include "core/GameEvents.hpp"
 #include "core/SaveKeys.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -27,6 +30,7 @@ std::unique_ptr<zt::Game> MakeGame(const std::string& dir, bool ownsAutorun = fa
     std::string err;
     auto g = zt::Game::Create(std::move(o), &err);
     if (!g) std::abort();
+    zt::bench::PastTheTutorial(*g);
     // Autorun is a reward: an owner of it for good, as a pack buyer is, from the first frame.
     if (ownsAutorun) g->engine().Require<zt::PrefStore>().Set(zt::keys::AutorunUnlocked, 1);
     for (int i = 0; i < 120; ++i) g->Step();  // past the walk-in
@@ -44,6 +48,31 @@ void BM_RoomFrame(benchmark::State& state) {
     g->Quit();
 }
 BENCHMARK(BM_RoomFrame);
+
+// One frame of a rival race while both cats run: the runner, the rival's run, the race's
+// watch, the zoom framing both and the track's layers. The stage is made long enough that no
+// run of the benchmark reaches its finish.
+void BM_RaceFrame(benchmark::State& state) {
+    TempDir dir;
+    auto g = MakeGame(dir.path);
+    if (!zt::StartRaceStage(*g, zt::RunningType::RivalRun, 0).empty()) std::abort();
+    auto* race = dynamic_cast<zt::PVEGameSceneControl*>(zt::CanvasComponentList::myInstance(g->engine())->PVE.Get());
+    if (!race) std::abort();
+    race->currentLevel.meter = 1e7f;
+    race->finishMeter = 1e7f;
+    for (int i = 0; i < 120; ++i) g->Step();  // past the walk-in: the start control shows
+    race->ReadyGoClick();
+    for (int i = 0; i < 120; ++i) g->Step();  // past the go sign
+    if (race->stage() != zt::PVEGameSceneControl::Stage::Running || !race->rival) std::abort();
+    long frame = 0;
+    for (auto _ : state) {
+        KeepRunning(*g, frame++);
+        g->Step();
+    }
+    if (race->stage() != zt::PVEGameSceneControl::Stage::Running) state.SkipWithError("the race ended");
+    g->Quit();
+}
+BENCHMARK(BM_RaceFrame);
 
 // Game seconds simulated per wall-clock second, one hour of play per iteration.
 void BM_HeadlessFastForwardHour(benchmark::State& state) {

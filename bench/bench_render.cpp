@@ -32,6 +32,7 @@ void BM_RoomRender(benchmark::State& state) {
         state.SkipWithError(err.c_str());
         return;
     }
+    zt::bench::PastTheTutorial(*g);
     for (int i = 0; i < 120; ++i) g->Step();
     zt::Camera* cam = g->engine().Find<zt::Camera>();
     const bool zooming = state.range(0) == 1;

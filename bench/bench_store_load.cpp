@@ -70,6 +70,7 @@ struct Run {
         o.store = std::move(timed);
         game = zt::Game::Create(std::move(o), &err);
         if (!game) std::abort();
+        zt::bench::PastTheTutorial(*game);
     }
     ~Run() { game->Quit(); }
     void Frame(long n) {

@@ -19,9 +19,16 @@
 
 namespace zt {
 
+class PlayerController;
+class GameMaster;
+
 class PVEGameSceneControl : public ChallengeRace {
     ZT_COMPONENT(PVEGameSceneControl)
 public:
+    // Where a race is: off screen, waiting for the start press, running (go sign included),
+    // or showing its result.
+    enum class Stage : int32_t { Idle = 0, Ready = 1, Running = 2, Won = 3, Lost = 4 };
+
     std::vector<Ref<BackgroundScroll>> paralex;
     Ref<SceneObject> ready, go;
     Ref<SceneObject> lose, win;
@@ -47,6 +54,8 @@ public:
     bool isPlaceFinishLine = false;
     Ref<SceneObject> onlyRetry, normalRetry;
     bool isReceiveFirstGift = false;
+    // Where the rival is spawned (the race's world root); the hub's race scene when unset.
+    Ref<SceneObject> rivalParent;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -70,6 +79,12 @@ public:
     void Retry();
     void ReceiveFirstGift();
     void CheckSale();
+
+    bool HoldsTaps() const override;
+    void PayUnpaidFirstGift() override;
+    Stage stage() const { return stage_; }
+    // The win's reward is still to be claimed (plainly or fivefold, once).
+    bool RewardPending() const { return rewardPending_; }
 
     template <typename B>
     static void Reflect(B& b) {
@@ -99,6 +114,7 @@ public:
         ZT_FIELD(b, hurdlePosition);
         ZT_FIELD(b, onlyRetry);
         ZT_FIELD(b, normalRetry);
+        ZT_FIELD_OPTIONAL(b, rivalParent);
         // State a script reads back.
         b.Field("currentMeter", static_cast<float Self::*>(&Self::currentMeter));
         ZT_FIELD(b, finishMeter);
@@ -112,6 +128,22 @@ public:
         ZT_OP(b, Retry);
         ZT_OP(b, CheckSale);
     }
+
+private:
+    void SetUp();
+    void SpawnRival();
+    void DestroyRival();
+    void ShowMeters();
+    void EndRace(bool won);
+    void PayFirstGift(RunningType kind, int32_t indexLevel);
+    PlayerController* Runner() const;
+    GameMaster* Master() const;
+    float RivalMeters() const;
+    float PixelsPerMeter() const;
+    // Sets an object's horizontal world position, whatever its parent.
+    static void SetWorldX(SceneObject& o, float worldX);
+    Stage stage_ = Stage::Idle;
+    bool rewardPending_ = false;
 };
 
 }  // namespace zt

@@ -38,7 +38,7 @@ Routine RivalControl::Run() {
     for (;;) {
         AnimationControl();
         SceneObject& o = gameObject();
-        o.SetPosition({runningCount, o.Position().y});
+        o.SetPosition({trackStartX + runningCount * pixelsPerMeter, o.Position().y});
         co_await NextFrame();
     }
 }

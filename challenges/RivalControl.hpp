@@ -29,6 +29,10 @@ public:
     float critMultiRate = 1;
     float timeCritRecent = 0;
     RoutineHandle supRunCor;
+    // Where its meters are drawn: x = trackStartX + runningCount x pixelsPerMeter (set by the
+    // race from the runner's track, so both runners share one scale).
+    float trackStartX = 0;
+    float pixelsPerMeter = 1;
 
     void Start() override;
 

@@ -2,6 +2,7 @@
 
 #include "content/AutoRemove.hpp"
 #include "content/BackKeyClose.hpp"
+#include "content/CatPortrait.hpp"
 #include "content/CatView.hpp"
 #include "content/QuitQuestion.hpp"
 #include "content/SaveProblemDialog.hpp"
@@ -13,6 +14,8 @@
 #include "core/DiamondReceive.hpp"
 #include "core/SaveKeys.hpp"
 #include "retention/PanelControl.hpp"
+#include "retention/PanelUnlockCatAfterTutorial.hpp"
+#include "retention/ReceiveCatPanel.hpp"
 #include "retention/RateUsControl.hpp"
 #include "core/SettingControl.hpp"
 #include "platform/engine/Button.hpp"
@@ -62,16 +65,29 @@ Template RateUs(const LayoutSet& layouts) {
     });
 }
 
-// The second cat is the one the player did not start with.
+// The second cat is the one the player did not start with: entry i of the cat set names the
+// cat that joins a player who started with cat i.
 Template Cat2Unlock(const LayoutSet& layouts) {
     return LayoutTemplate("Cat2UnlockWindow", layouts.Find("cat2_unlock"), [](SceneObject& root, LayoutBuild& build) {
         Sounds(build, root.engine());
         root.AddComponent<PanelControl>();
         build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Panel/Close");
-        PrefStore* p = root.engine().Find<PrefStore>();
-        const int second = p && p->Get(keys::FirstCharacter) == 1 ? 0 : 1;
-        if (Text* name = build.Get<Text>("Panel/Name")) name->text = second == 0 ? "Blossom" : "Harle";
-        if (SceneObject* picture = build.Get<SceneObject>("Panel/Picture")) AddCatPicture(*picture, second);
+        if (SceneObject* panel = build.Get<SceneObject>("Panel")) build.Target(panel->AddComponent<ReceiveCatPanel>());
+        auto* cats = root.AddComponent<PanelUnlockCatAfterTutorial>();
+        for (const char* name : {"Harle", "Blossom"}) {
+            Image* entry = build.Get<Image>(std::string("Panel/Cat") + (name[0] == 'H' ? "0" : "1"));
+            if (!entry) continue;
+            entry->sprite = name;
+            cats->catSet.push_back(entry);
+        }
+        if (SceneObject* picture = build.Get<SceneObject>("Panel/Picture")) {
+            SkeletonGraphic* skel = AddCatPicture(*picture, 0);  // the portrait dresses it as its cat
+            auto* portrait = picture->AddComponent<CatPortrait>();
+            portrait->skeleton = skel;
+            build.Wire(portrait->picture, "Panel/Picture");
+            build.Wire(portrait->nameLabel, "Panel/Name");
+            cats->catReceive = portrait->picture;
+        }
     });
 }
 

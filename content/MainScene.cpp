@@ -11,12 +11,14 @@
 #include "content/ConsentWindow.hpp"
 #include "content/HubTemplates.hpp"
 #include "content/PopLabel.hpp"
+#include "content/RaceScene.hpp"
 #include "content/RoomBackgroundView.hpp"
 #include "content/SparkleView.hpp"
 #include "content/SpeedStreaksView.hpp"
 #include "content/TapHintView.hpp"
 #include "content/TreadmillLink.hpp"
 #include "content/TreadmillView.hpp"
+#include "content/TutorialLayer.hpp"
 #include "content/WindowBar.hpp"
 #include "core/AnalysticsControl.hpp"
 #include "core/AudioControl.hpp"
@@ -172,12 +174,14 @@ RunLoopScene BuildRunLoop(Engine& engine, const GameContent& content, bool withR
     // World: the room with its machine and cats, seen through the camera.
     SceneObject* room = engine.CreateRoot("Room");
     room->worldSpace = true;
-    Image* background = room->AddChild("Background", {0, 0, 720, 1280})->AddComponent<Image>();
+    // The room's own pieces in one group, hidden while a race shows its track; the cats stay.
+    SceneObject* interior = room->AddChild("Interior", {0, 0, 720, 1280});
+    Image* background = interior->AddChild("Background", {0, 0, 720, 1280})->AddComponent<Image>();
     background->color = Color(0, 0, 0, 0);
     background->raycastTarget = false;
     background->gameObject().AddComponent<RoomBackgroundView>();
     // Streaks behind the cat, scrolling with its speed.
-    SceneObject* streaks = room->AddChild("SpeedLines", {60, 690, 520, 170});
+    SceneObject* streaks = interior->AddChild("SpeedLines", {60, 690, 520, 170});
     Image* streakLayer = streaks->AddComponent<Image>();
     streakLayer->color = Color(0, 0, 0, 0);
     streakLayer->raycastTarget = false;
@@ -185,7 +189,7 @@ RunLoopScene BuildRunLoop(Engine& engine, const GameContent& content, bool withR
     auto* scroll = streaks->AddComponent<BackgroundScroll>();
     scroll->scrollSpeed = 6.5f;  // about the belt's pace
     scroll->maxSpeed = 20;
-    SceneObject* treadmillObj = room->AddChild("Treadmill", {100, 790, 520, 220});
+    SceneObject* treadmillObj = interior->AddChild("Treadmill", {100, 790, 520, 220});
     auto* treadmill = treadmillObj->AddComponent<TreadmillView>();
     SceneObject* cats = room->AddChild("Characters", {0, 0, 720, 1280});
     Character* blossom = withRunner ? AddCat(cats, "Blossom", 0, {235, 712, 250, 210}, content) : nullptr;
@@ -289,10 +293,12 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
         BuildHub(engine, s.canvas, s.managers, {s.goldIcon, s.diamondIcon, s.expIcon}, s.gm, content.layouts);
     s.ui->Target(hub).Finish();
     BuildRemoteAndBars(s.canvas, s.managers, content, s.gm, s.buffs);
+    BuildTutorial(s.canvas, content.layouts);
     BuildAds(engine, s.managers, content, s.gm);
     auto* challenges = s.managers->AddChild("ChallengeStages")->AddComponent<ChallengeStageList>();
     challenges->stages = content.stages;
     challenges->rivals = content.rivalTemplates;
+    BuildRaceScene(engine, s, hub, content);
 }
 
 }  // namespace zt

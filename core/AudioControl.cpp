@@ -35,6 +35,9 @@ void AudioControl::PlayBGM(const std::string& clip) {
 
 void AudioControl::PlayRoomBGM() { PlayBGM(roomBGM); }
 void AudioControl::PlayPVEBGM() { PlayBGM(pveBGM); }
+void AudioControl::StopBGM() {
+    if (AudioBackend* audio = Backend()) audio->StopMusic();
+}
 
 void AudioControl::PlaySFX(const std::string& clip) {
     AudioBackend* audio = Backend();

@@ -30,6 +30,7 @@ public:
     void PlayBGM(const std::string& clip);
     void PlayRoomBGM();
     void PlayPVEBGM();
+    void StopBGM();  // the race's result panels play without music
     void PlayButtonSFX();
     void PlayLevelUpSFX();
 

@@ -18,6 +18,11 @@ public:
     // The fivefold claim, paid by the rewarded-ad flow (reward index 4), then back to the room.
     virtual void ReceiveRewardAfterAds() = 0;
     virtual void CombackToRoom() = 0;
+    // True while the race is on screen but not running (ready sign, result panels): taps and
+    // the jump key do not reach the runner, and the walk-in leaves the tap area hidden.
+    virtual bool HoldsTaps() const { return false; }
+    // A first-clear gift won before the game closed and not paid yet: paid at the next start.
+    virtual void PayUnpaidFirstGift() {}
 };
 
 }  // namespace zt

@@ -49,6 +49,8 @@ void GameMaster::Start() {
     level = p.Get(keys::Level);
     UpdateDataUI();
     Events().sceneStarted.Publish();
+    // A race won just before the game closed still owes its first-clear gift.
+    if (ChallengeRace* race = timerRunSceneControl.Get()) race->PayUnpaidFirstGift();
 }
 
 void GameMaster::SetModeGame(ModeGame mode) {
@@ -60,7 +62,10 @@ void GameMaster::SetModeGame(ModeGame mode) {
 void GameMaster::RunningCount(float value) {
     // The lifetime distance and the race take the meters through their subscriptions.
     Events().metersRun.Publish(MetersRun{value, modeGame});
-    if (modeGame == ModeGame::RunningMachine) RuningCountOfMachineRunMode(value);
+    if (modeGame == ModeGame::RunningMachine)
+        RuningCountOfMachineRunMode(value);
+    else if (ChallengeRace* race = timerRunSceneControl.Get())
+        race->CountStepRun(value);
 }
 
 void GameMaster::RuningCountOfMachineRunMode(float value) {

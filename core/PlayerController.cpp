@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "core/CanvasComponentList.hpp"
+#include "core/ChallengeRace.hpp"
 #include "core/GameMaster.hpp"
 #include "core/SaveKeys.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
@@ -15,6 +18,20 @@ void SetShown(Ref<SceneObject>& ref, bool shown) {
     if (SceneObject* o = ref.Get()) o->SetActive(shown);
 }
 }  // namespace
+
+void PlayerController::Awake() { trackOrigin_ = gameObject().Position(); }
+
+float PlayerController::PixelsPerMeter() const {
+    const Camera* cam = engine().Find<Camera>();
+    return cam && cam->pixelsPerUnit > 0 ? cam->pixelsPerUnit : 1.0f;
+}
+
+ChallengeRace* PlayerController::Race() const {
+    if (GameMaster* gm = GameMaster::myInstance(engine()))
+        if (ChallengeRace* race = gm->timerRunSceneControl.Get()) return race;
+    if (CanvasComponentList* hub = CanvasComponentList::myInstance(engine())) return hub->PVE.Get();
+    return nullptr;
+}
 
 void PlayerController::Start() {
     UpdateCharacterChange();
@@ -29,7 +46,16 @@ void PlayerController::Update() {
     currentSpeedScrollModifier = maxSpeed;
     currentMovingValue = maxSpeed > 0 ? maxSpeed * (currentSpeed / maxSpeed) : currentSpeed;
     UpdateAnimationSpeed();
-    if (engine().input().GetKey(Key::Space)) Jump();
+    // On the track the cat stands at its race meters; in the room at its spot on the machine,
+    // whatever a race left behind.
+    ChallengeRace* race = Race();
+    const GameMaster* gm = Master();
+    const bool racing = race && gm && gm->modeGame != ModeGame::RunningMachine;
+    SceneObject& self = gameObject();
+    self.SetPosition({racing ? trackOrigin_.x + race->currentMeter * PixelsPerMeter() : trackOrigin_.x,
+                      self.Position().y});
+    // A held jump key sets the speed every frame, so it waits for the go like the taps do.
+    if (engine().input().GetKey(Key::Space) && !(race && race->HoldsTaps())) Jump();
     if (countRemind < 0) SetShown(taptaptap, true);
     countRemind -= engine().time().deltaTime;
 }
@@ -140,7 +166,8 @@ void PlayerController::GetIn() { StartRoutine(GetInTimer()); }
 
 Routine PlayerController::GetInTimer() {
     if (Animator* anim = animator.Get()) anim->Play("Walk");
-    // The game master is looked up after every wait: it may be gone by then.
+    if (ChallengeRace* race = Race()) SetShown(race->gameStartButton, false);
+    // The game master and the race are looked up after every wait: they may be gone by then.
     float t = 1.5f;
     while (t > 0) {
         if (GameMaster* gm = GameMaster::myInstance(engine())) SetShown(gm->tapScreen, false);
@@ -148,6 +175,10 @@ Routine PlayerController::GetInTimer() {
         animStep = 0.5f;
         co_await NextFrame();
     }
+    ChallengeRace* race = Race();
+    if (race) SetShown(race->gameStartButton, true);
+    // A race waiting for its start press keeps the tap area for its go sign.
+    if (race && race->HoldsTaps()) co_return;
     if (GameMaster* gm = GameMaster::myInstance(engine())) SetShown(gm->tapScreen, true);
 }
 

@@ -11,6 +11,7 @@
 
 namespace zt {
 
+class ChallengeRace;
 class GameMaster;
 
 class PlayerController : public Component {
@@ -41,6 +42,7 @@ public:
     float timeCritRecent = 0;
     RoutineHandle supRunCor;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -59,6 +61,14 @@ public:
     Routine GetInTimer();
     void AnimationControl();
     void UpdateAnimationSpeed();
+
+    // Where the cat stands in the room; a race track's meter 0 is the same spot, so the room and
+    // the track share one origin and a race only moves the cat to the right of it.
+    Vec2 TrackOrigin() const { return trackOrigin_; }
+    // World pixels per meter: the camera's pixels per world unit (1 without a camera).
+    float PixelsPerMeter() const;
+    // The race on screen, if any (the game master's, else the hub's).
+    ChallengeRace* Race() const;
 
     template <typename B>
     static void Reflect(B& b) {
@@ -93,6 +103,7 @@ private:
     Animator* paramsOf_ = nullptr;
     AnimatorParam idleTime_, blendRun_, superRun_;
     Ref<GameMaster> master_;
+    Vec2 trackOrigin_{};
 };
 
 }  // namespace zt

@@ -50,6 +50,10 @@ inline SaveKey<int> FirstOpenTabPve(int kindIndex) { return {"FirstOpenTabPVE_" 
 inline SaveKey<int> LoseSaleCheck(std::string_view kindName, int stageIndex) {
     return {"LoseSaleCheck" + std::string(kindName) + std::to_string(stageIndex), 0};
 }
+// A first-clear gift won and not paid yet, kept across a restart: the race kind + 1 (0 for
+// none) and the stage.
+inline const SaveKey<int> PveGiftPending{"PVE Gift Pending", 0};
+inline const SaveKey<int> PveGiftStage{"PVE Gift Stage", 0};
 
 // Boosts, ads and offers.
 inline const SaveKey<int> X2Boost{"X2_Boost", 0};

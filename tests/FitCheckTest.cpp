@@ -159,6 +159,60 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
     game->Quit();
 }
 
+// The race's interface in each state a race shows, with the widest numbers it writes: the
+// clock and meters of a long stage, the arrows, the long-run counters, the rewards of the
+// richest stage, the win panel with its ad button and both forms of the loss panel.
+TEST_F(FitCheckTest, TheRaceInterfaceFitsInEveryStateInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    auto game = RichPlayer(dir.Path());
+    ASSERT_TRUE(game);
+    game->Step();
+    Engine& e = game->engine();
+    SceneObject* ui = CanvasComponentList::myInstance(e)->timeRunningUI.Get();
+    ASSERT_NE(ui, nullptr);
+    ui->SetActive(true);
+    auto set = [&](const char* path, const char* text) {
+        Text* t = ui->Find(path) ? ui->Find(path)->GetComponent<Text>() : nullptr;
+        ASSERT_NE(t, nullptr) << path;
+        t->text = text;
+    };
+    auto show = [&](const std::vector<const char*>& shown, bool on) {
+        for (const char* path : shown) {
+            ASSERT_NE(ui->Find(path), nullptr) << path;
+            ui->Find(path)->SetActive(on);
+        }
+    };
+    set("Hud/TimeText", "999s");
+    set("Hud/MeterText", "9999.9m / 10000m");
+    set("Hud/PointerLead/Text", "999m");
+    set("Hud/PointerTrail/Text", "999m");
+    set("Hud/Counters/Player/Count", "9999.9m");
+    set("Hud/Counters/Rival/Count", "9999.9m");
+    set("WinPanel/Panel/Rewards/Gold/Amount", "+999999");
+    set("WinPanel/Panel/Rewards/Exp/Amount", "+999999");
+    const std::vector<std::pair<const char*, std::vector<const char*>>> states = {
+        {"ready", {"Hud/Ready", "Hud/StartButton"}},
+        {"go", {"Hud/Go", "Hud/GiveUp"}},
+        {"running, both arrows", {"Hud/GiveUp", "Hud/PointerLead", "Hud/PointerTrail"}},
+        {"long run", {"Hud/GiveUp", "Hud/Counters"}},
+        {"won", {"WinPanel", "WinPanel/Panel/AdsButton"}},
+        {"lost in the tutorial", {"LosePanel", "LosePanel/Panel/OnlyRetry"}},
+        {"lost", {"LosePanel", "LosePanel/Panel/NormalRetry"}},
+    };
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(game->localization().SetLanguage(lang));
+        game->Step();
+        for (const auto& [name, shown] : states) {
+            show(shown, true);
+            if (std::string(name) == "long run") show({"Hud/MeterText"}, false);
+            for (const std::string& f : Check(*ui)) ADD_FAILURE() << "race, " << name << ", " << lang << ": " << f;
+            show(shown, false);
+            show({"Hud/MeterText"}, true);
+        }
+    }
+    game->Quit();
+}
+
 // Every card of both cats' catalogues as a new player sees them (locked, with their progress)
 // and as a long-time one does (owned, upgraded many times), in both languages.
 TEST_F(FitCheckTest, TheCollectionWindowFitsEveryCardOfBothCats) {
@@ -335,6 +389,25 @@ TEST_F(FitCheckTest, FailsOnATermTooLongForItsBox) {
     ASSERT_TRUE(loc.SetLanguage("vi"));
     const std::vector<std::string> after = Check(*root);
     for (const std::string& f : after) EXPECT_EQ(f.find("Spills"), std::string::npos) << f;
+}
+
+// The tutorial's instruction panel and pointers over the room, with the room's own labels,
+// in both languages.
+TEST_F(FitCheckTest, TheTutorialPanelFitsInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    test::ConsentOnRecord(dir.Path());
+    auto game = test::StartHeadlessGame(dir.Path(), {{"TutorialAtStart", 3}, {"GoldCoin", 123456000}, {"Level", 98}});
+    ASSERT_TRUE(game);
+    game->Step();
+    SceneObject* canvas = game->engine().FindPath("Canvas");
+    SceneObject* panel = game->engine().FindPath("Canvas/Tutorial/Panel");
+    ASSERT_TRUE(canvas && panel);
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(game->localization().SetLanguage(lang));
+        game->Step();
+        for (const std::string& f : Check(*canvas)) ADD_FAILURE() << "room in the tutorial, " << lang << ": " << f;
+    }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "collection/RivalSkin.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
+#include "challenges/PVEGameSceneControl.hpp"
+#include "core/CanvasComponentList.hpp"
 
 namespace zt {
 namespace {
@@ -98,7 +100,8 @@ void CheckCardLayout(SceneObject& o, std::vector<std::string>& problems, int& ca
 TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
     test::TempFolder dir("zt-scene-check");
     ASSERT_FALSE(dir.Path().empty());
-    auto game = test::StartHeadlessGame(dir.Path());
+    // A fresh install, so the tutorial (which removes itself once done) is in the scene.
+    auto game = test::StartHeadlessGame(dir.Path(), {{"TutorialAtStart", 0}});
     ASSERT_TRUE(game);
     game->Step();
     Engine& engine = game->engine();
@@ -149,6 +152,46 @@ TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
     const GameMaster* gm = GameMaster::myInstance(engine);
     ASSERT_TRUE(gm && gm->player);
     EXPECT_FLOAT_EQ(gm->player->movementSpeed, 1);
+}
+
+
+// The race's controls call what the README's table says, each on its own control.
+TEST(SceneCheck, TheRacesControlsAreBoundAsDocumented) {
+    test::TempFolder dir("zt-scene-check");
+    ASSERT_FALSE(dir.Path().empty());
+    auto game = test::StartHeadlessGame(dir.Path());
+    ASSERT_TRUE(game);
+    game->Step();
+    SceneObject* ui = CanvasComponentList::myInstance(game->engine())->timeRunningUI.Get();
+    ASSERT_NE(ui, nullptr);
+    const std::vector<std::pair<const char*, std::vector<std::string>>> bound = {
+        {"Hud/StartButton", {"PVEGameSceneControl.ReadyGoClick"}},
+        {"Hud/GiveUp", {"PVEGameSceneControl.EndGameTimeOut"}},
+        {"WinPanel/Panel/Claim", {"PVEGameSceneControl.ReceiveReward", "PVEGameSceneControl.CombackToRoom"}},
+        {"WinPanel/Panel/AdsButton", {"AdsControl.CallShowRewardAds 4"}},
+        {"LosePanel/Panel/OnlyRetry/Retry", {"PVEGameSceneControl.Retry"}},
+        {"LosePanel/Panel/NormalRetry/Retry", {"PVEGameSceneControl.Retry"}},
+        {"LosePanel/Panel/NormalRetry/Back", {"PVEGameSceneControl.CheckSale", "PVEGameSceneControl.CombackToRoom"}},
+    };
+    for (const auto& [path, want] : bound) {
+        SceneObject* o = ui->Find(path);
+        Button* b = o ? o->GetComponent<Button>() : nullptr;
+        ASSERT_NE(b, nullptr) << path;
+        std::vector<std::string> got;
+        for (const Binding& bind : b->onClick) {
+            ASSERT_TRUE(bind.target) << path << " " << bind.operation;
+            std::string call = std::string(bind.target->TypeName()) + "." + bind.operation;
+            if (const int* i = std::get_if<int>(&bind.arg)) call += " " + std::to_string(*i);
+            got.push_back(call);
+        }
+        EXPECT_EQ(got, want) << path;
+    }
+    // The race and the hub see one another, and the run loop sees the race.
+    auto* race = dynamic_cast<PVEGameSceneControl*>(CanvasComponentList::myInstance(game->engine())->PVE.Get());
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(GameMaster::myInstance(game->engine())->timerRunSceneControl.Get(), race);
+    EXPECT_EQ(&race->gameObject(), CanvasComponentList::myInstance(game->engine())->timerRunScene.Get());
+    game->Quit();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/lib/AdCommands.hpp"
 #include "app/lib/BoostCommands.hpp"
+#include "app/lib/RaceCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
 #include "app/lib/RemoteAndWindowCommands.hpp"
 #include "app/lib/SaveCommands.hpp"
@@ -107,6 +108,7 @@ HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeO
     AddAdCommands(*this);
     AddEquipmentCommands(*this);
     AddBoostCommands(*this);
+    AddRaceCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {

@@ -19,7 +19,9 @@ protected:
     std::unique_ptr<HeadlessDriver> driver;
 
     // Starts the game with this seed and local wall clock; every restart uses the same.
-    void StartGame(uint64_t seed, const char* now) {
+    // Unless `withTutorial`, the save is that of a player past the tutorial (the full room),
+    // reached by a restart with the step saved as done.
+    void StartGame(uint64_t seed, const char* now, bool withTutorial = false) {
         ASSERT_FALSE(dir.empty()) << "no temporary folder";
         driver = std::make_unique<HeadlessDriver>([this, seed, now] {
             GameOptions o;
@@ -31,6 +33,9 @@ protected:
         });
         std::string err;
         ASSERT_TRUE(driver->Start(&err)) << err;
+        if (withTutorial) return;
+        ASSERT_EQ(Do("set int TutorialAtStart 5"), "ok");
+        ASSERT_EQ(Do("restart"), "ok");
     }
     void TearDown() override { driver.reset(); }  // quits before the folder goes
     std::string Do(const std::string& cmd) { return driver->Execute(cmd); }

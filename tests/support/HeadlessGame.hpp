@@ -25,9 +25,11 @@ inline void ConsentOnRecord(const std::string& dataDir, bool accepted = true) {
         .PutString(kAdditionalConsentKey, accepted ? DesktopConsent::kAcceptString : DesktopConsent::kDeclineString);
 }
 
-// `ints` are saved values the game finds at start (e.g. a rich player's gold).
+// `ints` are saved values the game finds at start (e.g. a rich player's gold). The player is
+// past the tutorial (the full room) unless `ints` gives "TutorialAtStart".
 inline std::unique_ptr<Game> StartHeadlessGame(const std::string& dataDir, const std::map<std::string, int>& ints = {}) {
     auto store = std::make_unique<MemoryPrefStore>();
+    store->SetInt("TutorialAtStart", 5);
     for (const auto& [key, value] : ints) store->SetInt(key, value);
     GameOptions options;
     options.dataDir = dataDir;

@@ -1,0 +1,9 @@
+#include "retention/TutorialPointing.hpp"
+
+#include "platform/engine/SceneObject.hpp"
+
+namespace zt {
+
+void TutorialPointing::Start() { gameObject().Destroy(); }
+
+}  // namespace zt
