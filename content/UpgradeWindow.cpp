@@ -1,6 +1,8 @@
 #include "content/UpgradeWindow.hpp"
 
 #include "content/BackKeyClose.hpp"
+#include "content/PanelSwitch.hpp"
+#include "core/InformationShowing.hpp"
 
 #include "core/UpgradeControl.hpp"
 #include "platform/engine/Button.hpp"
@@ -68,6 +70,20 @@ Template MakeUpgradeWindow(const LayoutSet& layouts, Ref<ButtonWindowSetControl>
             build.Wire(*r.newV, row + "/New");
             build.Wire(*r.button, row + "/Buy");
             build.Wire(*r.cost, row + "/Buy/Cost");
+        }
+
+        // The "i" button's panel: the cat's stats with every bonus counted, rewritten on showing.
+        if (SceneObject* stats = build.Get<SceneObject>("StatPanel")) {
+            auto* toggle = root.AddComponent<PanelSwitch>();
+            toggle->panel = stats;
+            build.Target(toggle);
+            auto* info = stats->AddComponent<InformationShowing>();
+            build.Wire(info->value, "StatPanel/Box/Value");
+            for (const char* name : {"Speed", "Acceleration", "Crit"}) {
+                SceneObject* label = nullptr;
+                if (build.Wire(label, std::string("StatPanel/Box/Names/") + name)) info->unlockList.push_back(label);
+            }
+            build.Wire(stats->AddComponent<BackKeyClose>()->closeButton, "StatPanel/Box/Ok");
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ChallengeWindow.hpp"
 #include "content/CollectionWindow.hpp"
 #include "content/InventoryWindow.hpp"
 #include "content/UpgradeWindow.hpp"
@@ -48,13 +49,13 @@ WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts) {
 
     Ref<ButtonWindowSetControl> ref(control);
     control->windowSet = {
-        MakePlaceholderWindow(layouts, ref, "ChallengeWindow", "Challenges"),
+        MakeChallengeWindow(layouts, ref, "ChallengeWindow", false),
         MakeUpgradeWindow(layouts, ref, canvas),
         MakeCollectionWindow(layouts, ref),
         MakeInventoryWindow(layouts, ref),
         MakePlaceholderWindow(layouts, ref, "ShopWindow", "Shop"),
     };
-    control->alterPVE = MakePlaceholderWindow(layouts, ref, "ChallengeWindowAlt", "Challenges");
+    control->alterPVE = MakeChallengeWindow(layouts, ref, "ChallengeWindowAlt", true);
 
     for (int i = 0; i < 4; ++i) {
         SceneObject* entry = nullptr;

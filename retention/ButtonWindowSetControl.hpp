@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameEvents.hpp"
+#include "core/WindowSwitch.hpp"
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
@@ -13,7 +14,7 @@
 
 namespace zt {
 
-class ButtonWindowSetControl : public Component {
+class ButtonWindowSetControl : public WindowSwitch {
     ZT_COMPONENT(ButtonWindowSetControl)
     ZT_SCENE_WIDE(ButtonWindowSetControl)
 public:
@@ -40,7 +41,7 @@ public:
     void CheckStatusPVE(Button* b, int level, int need, int index);
     void ChangeWindow(int index);
     void ChangeWindow(int index, int tab);
-    void Close();
+    void Close() override;
     // Index of the open window, or -1 when none is open.
     int OpenWindowIndex() const;
 

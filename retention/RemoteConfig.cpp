@@ -164,6 +164,11 @@ void RemoteConfig::CheckRanges() {
     }
 }
 
+ChallengeUnlockLevels RemoteConfig::ChallengeUnlocks() const {
+    const UnlockFeature row = GetUnlockFeatureType();
+    return {row.PVE_Sprint_Unlock, row.PVE_30s_Unlock, row.PVE_Durable_Unlock, row.PVE_Hurdle_Unlock};
+}
+
 UnlockFeature RemoteConfig::GetUnlockFeatureType() const {
     if (unlockFeaturesConditions.empty()) {
         LogError("no unlock rows authored; every feature counts as unlocked");

@@ -38,6 +38,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     int32_t DailyVariant() const override { return defaultDaily; }
+    int32_t StartingCat() const override { return firstPlayerIndex; }
+    ChallengeUnlockLevels ChallengeUnlocks() const override;
 
     void FetchDataAsync();
     void FetchComplete(FetchOutcome outcome);
