@@ -4,6 +4,7 @@
 #include "app/lib/BoostCommands.hpp"
 #include "app/lib/RaceCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
+#include "app/lib/NoticeCommands.hpp"
 #include "app/lib/RemoteAndWindowCommands.hpp"
 #include "app/lib/SaveCommands.hpp"
 
@@ -109,6 +110,7 @@ HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeO
     AddEquipmentCommands(*this);
     AddBoostCommands(*this);
     AddRaceCommands(*this);
+    AddNoticeCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
