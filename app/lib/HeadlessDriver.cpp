@@ -1,5 +1,6 @@
 #include "app/lib/HeadlessDriver.hpp"
 
+#include "app/lib/AchievementCommands.hpp"
 #include "app/lib/AdCommands.hpp"
 #include "app/lib/BoostCommands.hpp"
 #include "app/lib/RaceCommands.hpp"
@@ -110,6 +111,7 @@ HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeO
     AddEquipmentCommands(*this);
     AddBoostCommands(*this);
     AddRaceCommands(*this);
+    AddAchievementCommands(*this);
     AddNoticeCommands(*this);
 }
 
