@@ -11,7 +11,6 @@ namespace zt {
 namespace {
 constexpr int64_t kTicksPerMinute = 60 * kTicksPerSecond;
 constexpr int64_t kTicksPerHour = 60 * kTicksPerMinute;
-constexpr int64_t kTicksPerDay = 24 * kTicksPerHour;
 
 // Notices 2 to 6: day D after today, at hour H.
 struct Reminder {
@@ -57,7 +56,7 @@ void AndroidNotifications::NotifyControl() {
     // With no service there is nothing to schedule on: the flag waits for a launch that has one.
     if (!prefs || !e.Find<NotificationService>()) return;
     const int64_t now = Now(e);
-    const int64_t today = now - now % kTicksPerDay;
+    const int64_t today = LocalDayNumber(now) * kTicksPerDay;  // today at 00:00
     if (prefs->Get(keys::FirstNoticeSend) != 0) return;
     const Localization* loc = e.Find<Localization>();
     const auto term = [loc](const char* name) { return loc ? loc->GetTerm(name) : std::string(); };
