@@ -21,6 +21,8 @@ namespace zt {
 
 class AudioBackend;
 class DesktopConsent;
+class DesktopNotifications;
+class NotifySend;
 class FileAttribution;
 class SharedPreferences;
 class SimulatedAdNetwork;
@@ -31,6 +33,7 @@ class FakeAnalytics;
 class FileAnalytics;
 class FakeUrlOpener;
 class Localization;
+class Logger;
 class RemoteConfigService;
 class SqlitePrefStore;
 
@@ -73,6 +76,7 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     SimulatedAdNetwork& adNetwork() { return *adNetwork_; }
     DesktopConsent& consent() { return *consent_; }
+    DesktopNotifications& notifications() { return *notifications_; }
     const GameOptions& options() const { return options_; }
 
     void Step(float dt = kFrame);
@@ -135,6 +139,8 @@ private:
     std::unique_ptr<SimulatedAdNetwork> adNetwork_;
     std::unique_ptr<DesktopConsent> consent_;
     std::unique_ptr<FileAttribution> attribution_;
+    std::unique_ptr<DesktopNotifications> notifications_;
+    std::unique_ptr<NotifySend> notifySend_;  // unset: due notices are only logged
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
     std::string loggedStoreError_;
@@ -144,6 +150,8 @@ private:
     bool quit_ = false;
 
     void AnswerSaveButtons();
+    // The notification records of the data folder and, in the window, notify-send to show them.
+    void WireNotifications(const std::shared_ptr<Logger>& log, bool headless);
 };
 
 }  // namespace zt
