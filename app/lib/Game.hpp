@@ -21,6 +21,7 @@ namespace zt {
 
 class AudioBackend;
 class DesktopConsent;
+class DesktopCrashReport;
 class FileAttribution;
 class SharedPreferences;
 class SimulatedAdNetwork;
@@ -73,6 +74,7 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     SimulatedAdNetwork& adNetwork() { return *adNetwork_; }
     DesktopConsent& consent() { return *consent_; }
+    DesktopCrashReport& crashReport() { return *crashReport_; }
     const GameOptions& options() const { return options_; }
 
     void Step(float dt = kFrame);
@@ -135,6 +137,8 @@ private:
     std::unique_ptr<SimulatedAdNetwork> adNetwork_;
     std::unique_ptr<DesktopConsent> consent_;
     std::unique_ptr<FileAttribution> attribution_;
+    // Its handlers stay in place until the game object goes, so a crash at quit is reported too.
+    std::unique_ptr<DesktopCrashReport> crashReport_;
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
     std::string loggedStoreError_;
