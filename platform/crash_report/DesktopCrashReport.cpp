@@ -240,7 +240,8 @@ void DesktopCrashReport::CheckAndFixDependenciesAsync(CheckDone onDone) {
             status = DependencyStatus::UnavailableMissing;
             detail = "no data folder";
         } else if (fs::create_directories(dir, ec)) {
-            fs::permissions(dir, fs::perms::owner_all, ec);  // reports name paths of this machine
+            std::error_code modeEc;  // a folder left with the umask's mode still works
+            fs::permissions(dir, fs::perms::owner_all, modeEc);  // reports name paths of this machine
         }
         if (status == DependencyStatus::Available && (ec || !fs::is_directory(dir, ec))) {
             status = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system
