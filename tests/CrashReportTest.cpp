@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Level = DesktopCrashReportOptions::Level;
+using DependencyStatus = CrashReporting::DependencyStatus;
 
 #if defined(ZT_SANITIZE)
 constexpr bool kSanitizerBuild = true;
@@ -41,7 +43,7 @@ void Touch(const fs::path& path, const std::string& text = "report") { std::ofst
 struct Queue {
     std::mutex mutex;
     std::vector<std::function<void()>> items;
-    CrashReportService::Poster Poster() {
+    CrashReporting::Poster Poster() {
         return [this](std::function<void()> fn) {
             std::lock_guard lock(mutex);
             items.push_back(std::move(fn));
@@ -136,7 +138,7 @@ TEST(DesktopCrashReport, CheckMakesTheFolderAndCompletesOnlyThroughTheQueue) {
     ASSERT_TRUE(called);
     EXPECT_EQ(status, DependencyStatus::Available);
     EXPECT_TRUE(s.Lines(Level::Info).empty()) << "no report is waiting";
-    EXPECT_FALSE(s.report->IsUp()) << "the check alone does not start it";
+    EXPECT_FALSE(s.report->IsUp()) << "the check alone does not bring it up";
 }
 
 TEST(DesktopCrashReport, CheckNamesWhatStopsIt) {
@@ -154,10 +156,10 @@ TEST(DesktopCrashReport, CheckNamesWhatStopsIt) {
         Service s(c.dir);
         EXPECT_EQ(s.Check(), c.status) << c.dir;
         ASSERT_FALSE(s.Lines(Level::Debug).empty());
-        EXPECT_NE(s.Lines(Level::Debug).back().find(DependencyStatusName(c.status)), std::string::npos)
+        EXPECT_NE(s.Lines(Level::Debug).back().find(CrashReporting::StatusName(c.status)), std::string::npos)
             << s.Lines(Level::Debug).back();
     }
-    EXPECT_STREQ(DependencyStatusName(DependencyStatus::UnavailablePermission), "UnavailablePermission");
+    EXPECT_EQ(CrashReporting::StatusName(DependencyStatus::UnavailablePermission), "UnavailablePermission");
 }
 
 TEST(DesktopCrashReport, CheckNamesEachWaitingReportOldestFirst) {
@@ -195,7 +197,7 @@ TEST(DesktopCrashReport, ACompletionQueuedWhenTheServiceGoesIsDropped) {
     EXPECT_FALSE(called);
 }
 
-TEST(DesktopCrashReport, StartInstallsTheHandlersOnceAndTheServicePutsThemBack) {
+TEST(DesktopCrashReport, DefaultInstanceInstallsTheHandlersOnceAndTheServicePutsThemBack) {
     const int signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
     auto current = [&] {
         std::vector<struct sigaction> now;
@@ -219,9 +221,9 @@ TEST(DesktopCrashReport, StartInstallsTheHandlersOnceAndTheServicePutsThemBack) 
     {
         Service first(dir), second(dir);
         ASSERT_EQ(first.Check(), DependencyStatus::Available);
-        first.report->Start();
-        first.report->Start();  // a second start changes nothing
-        second.report->Start();
+        first.report->DefaultInstance();
+        first.report->DefaultInstance();  // a second call changes nothing
+        second.report->DefaultInstance();
         EXPECT_TRUE(first.report->IsUp());
         EXPECT_TRUE(second.report->IsUp());
         EXPECT_FALSE(second.report->HandlersInstalled());
@@ -246,6 +248,27 @@ TEST(DesktopCrashReport, StartInstallsTheHandlersOnceAndTheServicePutsThemBack) 
         EXPECT_TRUE(fs::is_empty(dir)) << "no report without a crash";
     }
     EXPECT_TRUE(same(current(), before));
+}
+
+// The design's caller brings the service up from the check's worker: the handlers and the
+// alternate stack still land on the main thread.
+TEST(DesktopCrashReport, DefaultInstanceOffTheMainThreadInstallsThere) {
+    test::TempFolder tmp;
+    Service s(tmp.Path() + "/crash_reports");
+    ASSERT_EQ(s.Check(), DependencyStatus::Available);
+    std::thread([&] { s.report->DefaultInstance(); }).join();
+    EXPECT_TRUE(s.report->IsUp());
+    EXPECT_FALSE(s.report->HandlersInstalled()) << "nothing installed on the worker";
+    EXPECT_EQ(s.queue.Size(), 1u);
+    s.queue.Drain();
+    EXPECT_EQ(s.report->HandlersInstalled(), !kSanitizerBuild);
+    if (kSanitizerBuild) return;  // the sanitizers give each thread an alternate stack of their own
+    stack_t alt{};
+    ASSERT_EQ(sigaltstack(nullptr, &alt), 0);
+    EXPECT_EQ(alt.ss_flags & SS_DISABLE, 0) << "this thread's alternate stack";
+    s.report.reset();
+    ASSERT_EQ(sigaltstack(nullptr, &alt), 0);
+    EXPECT_NE(alt.ss_flags & SS_DISABLE, 0) << "and it goes with the service";
 }
 
 // A child crashes on purpose; the report it leaves names the signal, and the next start says
@@ -302,7 +325,7 @@ TEST(GameCrashReport, TheGameOffersTheServiceNamesAWaitingReportAndJoinsItsCheck
     ASSERT_TRUE(game);
     std::vector<std::string> lines;
     game->engine().log().SetSink([&](bool, const std::string& line) { lines.push_back(line); });
-    auto* service = game->engine().Find<CrashReportService>();
+    auto* service = game->engine().Find<CrashReporting>();
     ASSERT_NE(service, nullptr);
     DependencyStatus status = DependencyStatus::UnavailableOther;
     service->CheckAndFixDependenciesAsync([&](DependencyStatus s) { status = s; });

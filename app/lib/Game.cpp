@@ -190,7 +190,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
         else log->Debug(line);
     };
     g->crashReport_ = std::make_unique<DesktopCrashReport>(poster, std::move(crash));
-    e.Provide<CrashReportService>(g->crashReport_.get());
+    e.Provide<CrashReporting>(g->crashReport_.get());
     PrefStore* store = g->store_.get();
     e.AddEndOfFrameHook([store] { store->EndFrame(); });
     const GameContent* content = &g->content_;

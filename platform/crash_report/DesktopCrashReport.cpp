@@ -41,7 +41,7 @@ const char* SignalName(int sig) {
     }
 }
 
-// What the handler needs, made ready by Start: a handler may not allocate, lock or format
+// What the handler needs, made ready by Install: a handler may not allocate, lock or format
 // with the library. Signal handlers are the process's, so this is too.
 struct Armed {
     char path[4096] = {};
@@ -198,11 +198,14 @@ size_t FormatUtcTime(long long unixSeconds, char* out) {
 
 struct DesktopCrashReport::Shared {
     DesktopCrashReportOptions::LogFn log;
+    DesktopCrashReport* service = nullptr;  // posted closures run on the main thread, as its destructor
 };
 
 DesktopCrashReport::DesktopCrashReport(Poster postToMainThread, DesktopCrashReportOptions options)
     : post_(std::move(postToMainThread)), options_(std::move(options)), shared_(std::make_shared<Shared>()) {
     shared_->log = options_.log;
+    shared_->service = this;
+    mainThread_ = std::this_thread::get_id();
 }
 
 DesktopCrashReport::~DesktopCrashReport() {
@@ -228,7 +231,7 @@ std::vector<std::string> DesktopCrashReport::WaitingReports(const std::string& d
     return found;
 }
 
-void DesktopCrashReport::CheckAndFixDependenciesAsync(CheckDone onDone) {
+void DesktopCrashReport::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone) {
     Join();
     std::weak_ptr<Shared> weak = shared_;
     auto work = [dir = options_.reportsDir, post = post_, weak, done = std::move(onDone)]() mutable {
@@ -261,7 +264,7 @@ void DesktopCrashReport::CheckAndFixDependenciesAsync(CheckDone onDone) {
                     shared->log(Level::Info, "a crash report is waiting: " + file +
                                                  " (attach it to a bug report, then delete it)");
                 shared->log(Level::Debug, std::string("crash reports: dependency check ") +
-                                              DependencyStatusName(status) + " for " + dir +
+                                              std::string(StatusName(status)) + " for " + dir +
                                               (detail.empty() ? "" : " (" + detail + ")"));
             }
             if (done) done(status);
@@ -281,9 +284,18 @@ void DesktopCrashReport::Join() {
     if (worker_.joinable()) worker_.join();
 }
 
-void DesktopCrashReport::Start() {
-    if (up_) return;
-    up_ = true;
+void DesktopCrashReport::DefaultInstance() {
+    if (up_.exchange(true)) return;
+    if (std::this_thread::get_id() == mainThread_) {
+        Install();
+        return;
+    }
+    post_([weak = std::weak_ptr<Shared>(shared_)] {
+        if (const auto shared = weak.lock()) shared->service->Install();
+    });
+}
+
+void DesktopCrashReport::Install() {
     if (kSanitizerBuild) {
         Log(Level::Info, "crash reports are off in this sanitizer build: the sanitizers keep their own "
                          "fatal-signal handlers");
@@ -341,8 +353,7 @@ void DesktopCrashReport::Start() {
 }
 
 void DesktopCrashReport::Uninstall() {
-    if (!installed_) return;
-    installed_ = false;
+    if (!installed_.exchange(false)) return;
     for (size_t i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &gArmed.previous[i], nullptr);
     sigaltstack(&gArmed.previousStack, nullptr);
     gHolder.store(nullptr);

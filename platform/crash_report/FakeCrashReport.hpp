@@ -3,25 +3,24 @@
 // poster, and the fake counts the calls. Nothing is installed.
 #include <utility>
 
-#include "platform/crash_report/CrashReportService.hpp"
+#include "platform/crash_report/CrashReporting.hpp"
 
 namespace zt {
 
-class FakeCrashReport final : public CrashReportService {
+class FakeCrashReport final : public CrashReporting {
 public:
     explicit FakeCrashReport(Poster post) : post_(std::move(post)) {}
 
-    void CheckAndFixDependenciesAsync(CheckDone onDone) override {
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override {
         ++checkCount;
-        post_([done = std::move(onDone), s = status] {
-            if (done) done(s);
+        post_([d = std::move(done), s = status] {
+            if (d) d(s);
         });
     }
-    void Start() override {
+    void DefaultInstance() override {
         ++startCount;
         up = true;
     }
-    bool IsUp() const override { return up; }
 
     DependencyStatus status = DependencyStatus::Available;
     int checkCount = 0, startCount = 0;

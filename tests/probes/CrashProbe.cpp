@@ -92,14 +92,15 @@ int main(int argc, char** argv) {
         std::cout << line << std::endl;
     };
     zt::DesktopCrashReport service([&](std::function<void()> fn) { queue.Post(std::move(fn)); }, options);
-    zt::DependencyStatus status = zt::DependencyStatus::UnavailableOther;
-    service.CheckAndFixDependenciesAsync([&](zt::DependencyStatus s) { status = s; });
+    using Status = zt::CrashReporting::DependencyStatus;
+    Status status = Status::UnavailableOther;
+    service.CheckAndFixDependenciesAsync([&](Status s) { status = s; });
     service.Join();
     queue.RunOne();
-    std::cout << "status " << zt::DependencyStatusName(status) << std::endl;
+    std::cout << "status " << zt::CrashReporting::StatusName(status) << std::endl;
     if (how == "check") return 0;
-    if (status != zt::DependencyStatus::Available) return 1;
-    service.Start();
+    if (status != Status::Available) return 1;
+    service.DefaultInstance();
     std::cout << "installed " << (service.HandlersInstalled() ? 1 : 0) << std::endl;
     return Crash(how);
 }
