@@ -20,6 +20,7 @@
 #include "platform/attribution/FileAttribution.hpp"
 #include "platform/consent/DesktopConsent.hpp"
 #include "platform/consent/SharedPreferences.hpp"
+#include "platform/crash_report/DesktopCrashReport.hpp"
 #include "platform/device/DesktopUrlOpener.hpp"
 #include "platform/device/DeviceId.hpp"
 #include "platform/device/FakeUrlOpener.hpp"
@@ -183,6 +184,18 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
     e.Provide<AttributionService>(g->attribution_.get());
     g->WireNotifications(log, options.headless);
     e.Provide<NotificationService>(g->notifications_.get());
+    // Crash reports: the scene checks and starts the service; a report waiting from a crash is
+    // named in the log by that check.
+    DesktopCrashReportOptions crash;
+    crash.reportsDir = g->dataDir_ + "/" + DesktopCrashReport::kFolderName;
+    crash.version = ZT_VERSION;
+    crash.log = [log](DesktopCrashReportOptions::Level level, const std::string& line) {
+        if (level == DesktopCrashReportOptions::Level::Error) log->Error(line);
+        else if (level == DesktopCrashReportOptions::Level::Info) log->Info(line);
+        else log->Debug(line);
+    };
+    g->crashReport_ = std::make_unique<DesktopCrashReport>(poster, std::move(crash));
+    e.Provide<CrashReporting>(g->crashReport_.get());
     PrefStore* store = g->store_.get();
     e.AddEndOfFrameHook([store] { store->EndFrame(); });
     const GameContent* content = &g->content_;
@@ -381,6 +394,7 @@ std::string Game::Quit() {
         std::lock_guard lock(postTarget_->mutex);
         postTarget_->engine = nullptr;  // a fetch still running may finish now: its answer is dropped
     }
+    if (crashReport_) crashReport_->Join();  // no thread outlives the game
     engine_.reset();  // scene teardown may still write
     notifySend_.reset();  // every notice shown has been handed over, no child is left
     if (analytics_) analytics_->Flush();

@@ -23,6 +23,7 @@ class AudioBackend;
 class DesktopConsent;
 class DesktopNotifications;
 class NotifySend;
+class DesktopCrashReport;
 class FileAttribution;
 class SharedPreferences;
 class SimulatedAdNetwork;
@@ -77,6 +78,7 @@ public:
     SimulatedAdNetwork& adNetwork() { return *adNetwork_; }
     DesktopConsent& consent() { return *consent_; }
     DesktopNotifications& notifications() { return *notifications_; }
+    DesktopCrashReport& crashReport() { return *crashReport_; }
     const GameOptions& options() const { return options_; }
 
     void Step(float dt = kFrame);
@@ -141,6 +143,8 @@ private:
     std::unique_ptr<FileAttribution> attribution_;
     std::unique_ptr<DesktopNotifications> notifications_;
     std::unique_ptr<NotifySend> notifySend_;  // unset: due notices are only logged
+    // Its handlers stay in place until the game object goes, so a crash at quit is reported too.
+    std::unique_ptr<DesktopCrashReport> crashReport_;
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
     std::string loggedStoreError_;
