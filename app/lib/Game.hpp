@@ -9,6 +9,7 @@
 
 #include "app/lib/SaveNotice.hpp"
 #include "content/GameContent.hpp"
+#include "core/DevelopmentMode.hpp"
 #include "platform/ad_mediation/AdMediationService.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/device/WallClock.hpp"
@@ -42,6 +43,8 @@ struct GameOptions {
     std::optional<int64_t> nowTicks;  // set: the wall clock starts here and follows the frames
     std::unique_ptr<PrefStore> store; // set: used instead of opening the data folder's store (tests)
     bool backup = true;               // copy the save to backups/ at start (off for tools)
+    bool loadingScene = false;        // start on the loading scene (the hosts); else on the room at once
+    bool development = false;         // the development scene: fps read-out, currency fill (--data-dir only)
 };
 
 // Why a game could not start, where the player can do something about it.
@@ -76,6 +79,11 @@ public:
     const GameOptions& options() const { return options_; }
 
     void Step(float dt = kFrame);
+    // Plays the loading scene until "MainScene" is built (not yet started). False with the
+    // reason when a scene could not be loaded or the loading scene never asked for the room.
+    bool AwaitMainScene(std::string* error);
+    // Why the last scene load failed; empty while every load worked.
+    const std::string& SceneLoadFailure() const { return engine_->SceneLoadFailure(); }
     const DrawList& Draw();
     // Pays waiting laps, tears the scene down, flushes the services and commits the store.
     // Returns the store's last error, empty when everything reached the disk.
@@ -135,15 +143,18 @@ private:
     std::unique_ptr<SimulatedAdNetwork> adNetwork_;
     std::unique_ptr<DesktopConsent> consent_;
     std::unique_ptr<FileAttribution> attribution_;
+    DevelopmentMode development_;
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
     std::string loggedStoreError_;
     Template quitQuestion_;
+    Template saveNoticeTemplate_;
     std::optional<SaveNotice> saveNotice_;
     std::string pendingImport_;
     bool quit_ = false;
 
     void AnswerSaveButtons();
+    void PlaceSaveNotice();
 };
 
 }  // namespace zt
