@@ -94,7 +94,8 @@ bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* 
            load("unlock_features.csv", LoadUnlockFeatures, out.unlockFeatures) &&
            LoadCatalogueFolder(dataDir + "/catalogue", out.catalogues, error) &&
            out.layouts.Load(dataDir + "/layouts", error) && CatArtLoads(error) &&
-           LoadChallenges(dataDir, out, error);
+           LoadChallenges(dataDir, out, error) &&
+           load("achievements.csv", LoadAchievementRows, out.achievements);
 }
 
 }  // namespace zt

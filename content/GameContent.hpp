@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "challenges/RivalProfile.hpp"
+#include "content/AchievementWindow.hpp"
 #include "challenges/TimeRunningLevel.hpp"
 #include "collection/Catalogue.hpp"
 #include "content/Layout.hpp"
@@ -21,6 +22,7 @@ struct GameContent {
     std::vector<RivalProfile> rivals;  // the rival runners' stats and outfits
     ChallengeStages stages;  // the challenge stages, each rival template built
     std::vector<Template> rivalTemplates;  // each rival's template once
+    std::vector<AchievementRow> achievements;  // the achievement window's rows by goal position
 };
 
 // The folder holding the authored tables: $ZOOMTAIL_CONTENT_DIR, else the source tree's.

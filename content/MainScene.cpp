@@ -4,6 +4,7 @@
 #include "ads/AdsControl.hpp"
 #include "challenges/ChallengeStageList.hpp"
 #include "collection/ChangeSkin.hpp"
+#include "content/AchievementWindow.hpp"
 #include "content/AdOverlay.hpp"
 #include "content/BoostBar.hpp"
 #include "content/BurstIconView.hpp"
@@ -136,6 +137,8 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
         hub->weeklyNotice = bar.weeklyNotice;
         hub->adsPanelNotice = boosts.adsPanelNotice;
     }
+    // Beside the right-hand bar; its window comes to the top when it opens.
+    BuildAchievements(*canvas, *managers, content.layouts, content.achievements);
     // Open windows cover the room's side bars and buttons.
     if (bar.contentArea) bar.contentArea->SetAsLastSibling();
 }

@@ -11,7 +11,7 @@ namespace {
 // badges on both sides. The autorun place shows one of its two by its own control, so it
 // is faded rather than hidden.
 constexpr const char* kSideBars[] = {"RightBar", "AdsPanel", "Boosts", "GoldBoost", "ExpBoost", "DiamondReward",
-                                     "TimerReward"};
+                                     "TimerReward", "AchievementEntry"};
 constexpr const char* kFaded[] = {"AutorunButton", "AutorunAds"};
 }  // namespace
 

@@ -21,6 +21,8 @@
 #include "platform/localization/LocalizedText.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/sdl/OffscreenRenderer.hpp"
+#include "retention/AchievementControl.hpp"
+#include "retention/AchivementChecker.hpp"
 #include "retention/ButtonWindowSetControl.hpp"
 #include "tests/support/DriverFixture.hpp"
 #include "tests/support/FitCheck.hpp"
@@ -392,6 +394,38 @@ TEST_F(FitCheckTest, TheTutorialPanelFitsInBothLanguages) {
         ASSERT_TRUE(game->localization().SetLanguage(lang));
         game->Step();
         for (const std::string& f : Check(*canvas)) ADD_FAILURE() << "room in the tutorial, " << lang << ": " << f;
+    }
+}
+
+// The achievement window as a long-time player sees it: high tiers, long counts, and every
+// goal claimable (lit) or not, in both languages.
+TEST_F(FitCheckTest, TheAchievementWindowFitsLongTimeNumbersInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    for (const bool lit : {false, true}) {
+        const int count = lit ? 999999 : 99999;
+        auto game = test::StartHeadlessGame(
+            dir.Path(), {{"Level", 998}, {"LevelAchievement", lit ? 999 : 1000}, {"DistanceAchievement", 59},
+                         {"PVE Stage", 9999}, {"PVEAchievement", lit ? 9999 : 10000}, {"CollectionUpgradeCount", count},
+                         {"CollectionUpgradeAchievement", 19999}, {"StatUpgradeCount", count},
+                         {"StatUpgradeAchievement", 19999}, {"PlayTimeCount", lit ? 1999999 : 359999},
+                         {"TimePlayAchievement", 100}, {"AdsWatchedCount", count}, {"AdsWatchedAchievement", 19999}});
+        ASSERT_TRUE(game);
+        game->Step();
+        Engine& e = game->engine();
+        ASSERT_NE(AchivementChecker::myInstance(e), nullptr);
+        AchivementChecker::myInstance(e)->distance = lit ? 9999999 : 8999999;
+        auto* control = e.FindPath("Canvas/AchievementWindow")->GetComponent<AchievementControl>();
+        ASSERT_NE(control, nullptr);
+        for (const char* lang : {"en", "vi"}) {
+            ASSERT_TRUE(game->localization().SetLanguage(lang));
+            control->Open();
+            game->Step();
+            ASSERT_TRUE(control->IsOpen());
+            for (const std::string& f : Check(*control->window))
+                ADD_FAILURE() << "achievements" << (lit ? ", lit, " : ", ") << lang << ": " << f;
+            control->Close();
+        }
+        game->Quit();
     }
 }
 

@@ -91,6 +91,9 @@ TEST(TableReaderTest, AuthoringSlipsInTheGameTablesNameTheirCell) {
               "timeLevels,T0,30,60,10,20,icons/clock,\nrivalLevels,R0,0,50,10,20,icons/trophy,Pip\n"
               "durableLevels,D0,20,100,10,20,icons/shoe,Pip\nhurdleLevels,H0,0,100,10,20,icons/upgrade,Pip\n"
               "rivalLevelAlter,A0,0,50,10,20,icons/trophy,Pip\n");
+        std::string goals = "position,shown,term,icon,reward\n";
+        for (int i = 0; i < 10; ++i) goals += std::to_string(i) + ",1,T,icons/star,5\n";
+        write("achievements.csv", goals);
     };
     fresh();
     // The layouts and catalogues are not tables; the game's own ones make the folder complete.

@@ -1,5 +1,6 @@
 #include "app/lib/HeadlessDriver.hpp"
 
+#include "app/lib/AchievementCommands.hpp"
 #include "app/lib/AdCommands.hpp"
 #include "app/lib/BoostCommands.hpp"
 #include "app/lib/RaceCommands.hpp"
@@ -109,6 +110,7 @@ HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeO
     AddEquipmentCommands(*this);
     AddBoostCommands(*this);
     AddRaceCommands(*this);
+    AddAchievementCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
