@@ -28,22 +28,29 @@ struct Played {
 Played Play(const Frames& f) {
     Engine engine;
     Played run;
-    Image* bar = nullptr;
+    Ref<Image> bar;
+    // The loading scene is gone when the room is built; the request comes from a wait, so the
+    // bar then reads what it read at the end of the frame before.
+    float lastSeen = -1;
     engine.RegisterScene("MainScene", [&](Engine& e) {
-        run.atRequest = bar->fillAmount;
+        run.atRequest = lastSeen;
         run.requestedAfter = e.time().unscaledTime;
         e.CreateRoot("Canvas");
     });
     engine.LoadScene("Loading", [&](Engine& e) {
         SceneObject* root = e.CreateRoot("LoadingCanvas");
-        bar = root->AddChild("Fill")->AddComponent<Image>();
-        bar->fillAmount = 0.5f;  // a stale value the screen must replace at once
-        root->AddComponent<LoadingScreen>()->fill = bar;
+        Image* fill = root->AddChild("Fill")->AddComponent<Image>();
+        fill->fillAmount = 0.5f;  // a stale value the screen must replace at once
+        root->AddComponent<LoadingScreen>()->fill = fill;
+        bar = fill;
     });
     engine.time().timeScale = f.timeScale;
     for (std::size_t i = 0; i < 100000 && engine.SceneName() != "MainScene"; ++i) {
         engine.Step(f.pattern[i % f.pattern.size()]);
-        if (engine.SceneName() != "MainScene") run.shown.push_back(bar->fillAmount);
+        if (const Image* b = bar.Get()) {
+            lastSeen = b->fillAmount;
+            run.shown.push_back(lastSeen);
+        }
     }
     return run;
 }
