@@ -144,15 +144,22 @@ TEST_F(HubTest, SevenDayDotShowsUntilARewardIsClaimedOnTheSameCalendarDate) {
         {nullptr, false},  // claimed this morning
         {"sameDayLastMonth", true},
         {"yesterdayLate", true},
+        {"tomorrow", false},  // the clock was set back a day after a claim
     };
     for (const Case& c : cases) {
         std::string value = c.stored ? c.stored : std::to_string(today);
         if (value == "sameDayLastMonth") value = std::to_string(TicksFromCivil(2026, 4, 14, 9, 0, 0));
         if (value == "yesterdayLate") value = std::to_string(TicksFromCivil(2026, 5, 13, 23, 59, 59));
+        if (value == "tomorrow") value = std::to_string(TicksFromCivil(2026, 5, 15, 8, 0, 0));
         if (!value.empty()) store.SetString("LastTimeReceiveWeekly", value);
         hub->CheckNoticeAll();
         EXPECT_EQ(hub->weeklyNotice->ActiveSelf(), c.shown) << value;
     }
+    // All seven claimed: nothing is left to claim, whatever the date.
+    store.SetString("LastTimeReceiveWeekly", std::to_string(TicksFromCivil(2026, 4, 1, 9, 0, 0)));
+    store.SetInt("ReceivedDayWeekly", 7);
+    hub->CheckNoticeAll();
+    EXPECT_FALSE(hub->weeklyNotice->ActiveSelf());
     // The ad timers do not exist yet: no handles, so the ad-panel dot shows.
     EXPECT_TRUE(hub->adsPanelNotice->ActiveSelf());
 }

@@ -9,6 +9,7 @@
 
 #include "app/lib/Game.hpp"
 #include "app/lib/SaveProblemSession.hpp"
+#include "ads/AdsControl.hpp"
 #include "content/Layout.hpp"
 #include "content/HubTemplates.hpp"
 #include "content/UpgradeWindow.hpp"
@@ -16,7 +17,9 @@
 #include "core/PlayerController.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/SettingControl.hpp"
+#include "platform/engine/Button.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/Text.hpp"
 #include "platform/localization/Localization.hpp"
 #include "platform/localization/LocalizedText.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
@@ -214,6 +217,56 @@ TEST_F(FitCheckTest, TheRaceInterfaceFitsInEveryStateInBothLanguages) {
     game->Quit();
 }
 
+// The seven-day windows new and with every slot claimed, and the timer reward window at each
+// step of the ladder, waiting and ready, in both languages.
+TEST_F(FitCheckTest, TheDailyAndTimerRewardWindowsFitInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    auto game = RichPlayer(dir.Path());
+    ASSERT_TRUE(game);
+    game->Step();
+    Engine& e = game->engine();
+    auto* hub = e.FindPath("Canvas")->GetComponent<CanvasComponentList>();
+    AdsControl* ads = AdsControl::myInstance(e);
+    ASSERT_TRUE(hub && ads && hub->dailyWindow.size() == 2);
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(game->localization().SetLanguage(lang));
+        for (const int claimed : {0, 7}) {
+            game->prefs().SetInt("ReceivedDayWeekly", claimed);
+            for (const Ref<SceneObject>& w : hub->dailyWindow) {
+                w->SetActive(true);
+                game->Step();
+                for (const std::string& f : Check(*w))
+                    ADD_FAILURE() << w->name << ", " << claimed << " claimed, " << lang << ": " << f;
+                w->SetActive(false);
+            }
+        }
+        // The bar's timed-gift entry with either of its texts.
+        SceneObject* entry = e.FindPath("Canvas/RightBar/Entry1");
+        ASSERT_NE(entry, nullptr);
+        for (const bool ready : {false, true}) {
+            entry->Find("Countdown/Time")->SetActive(!ready);
+            entry->Find("Countdown/Ready")->SetActive(ready);
+            entry->Find("Countdown/Time")->GetComponent<Text>()->text = "9m 59s";  // the longest wait that counts down
+            for (const std::string& f : Check(*entry)) ADD_FAILURE() << "timed-gift entry, " << lang << ": " << f;
+        }
+        for (int step = 0; step < 10; ++step) {
+            for (const float wait : {3599.0f, 0.0f}) {
+                game->prefs().SetInt("RewardTimerProgressStep", step);
+                game->prefs().SetFloat("RewardTimer", wait);
+                ads->OpenRewardTimerWindow();
+                game->Step();
+                SceneObject* w = e.FindPath("Canvas/TimerRewardWindow");
+                ASSERT_NE(w, nullptr);
+                for (const std::string& f : Check(*w))
+                    ADD_FAILURE() << "timer reward step " << step << (wait > 0 ? " waiting, " : " ready, ") << lang << ": " << f;
+                w->Destroy();
+                game->Step();
+            }
+        }
+    }
+    game->Quit();
+}
+
 // Every card of both cats' catalogues as a new player sees them (locked, with their progress)
 // and as a long-time one does (owned, upgraded many times), in both languages.
 TEST_F(FitCheckTest, TheCollectionWindowFitsEveryCardOfBothCats) {
@@ -248,6 +301,39 @@ TEST_F(FitCheckTest, TheCollectionWindowFitsEveryCardOfBothCats) {
             game->Quit();
         }
     }
+}
+
+// The inventory on each of its pages: a plain, an in-use and a locked background (its ad
+// offer shown), and a chosen and a choosable cat.
+TEST_F(FitCheckTest, TheInventoryFitsOnBothPagesInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    auto game = test::StartHeadlessGame(dir.Path(), {{"Level", 40},
+                                                     {"Blossom Character Unlock", 1},
+                                                     {"Harle Character Unlock", 1},
+                                                     {"CurrentCharacter", 1},
+                                                     {"Background_Background 1", 1},
+                                                     {"Background_Background 2", 1},
+                                                     {"LastBackground", 1}});
+    ASSERT_TRUE(game);
+    game->Step();
+    Engine& e = game->engine();
+    auto* bar = e.FindPath("Canvas/WindowBar")->GetComponent<ButtonWindowSetControl>();
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(game->localization().SetLanguage(lang));
+        bar->ChangeWindow(3);
+        game->Step();
+        SceneObject* window = bar->curentWindow.Get();
+        ASSERT_NE(window, nullptr);
+        for (const char* page : {"Backgrounds", "Cats"}) {
+            ASSERT_TRUE(e.Press(*window->Find(std::string("Tabs/") + page)->GetComponent<Button>()));
+            game->Step();
+            ASSERT_TRUE(window->Find(std::string("Pages/") + page)->ActiveInHierarchy());
+            for (const std::string& f : Check(*window)) ADD_FAILURE() << "inventory " << page << ", " << lang << ": " << f;
+        }
+        bar->Close();
+        game->Step();
+    }
+    game->Quit();
 }
 
 // The window shown instead of the game when the save cannot be opened, in each of its forms,
