@@ -13,7 +13,7 @@
 namespace {
 const char* kUsage =
     "usage: zoomtail [--data-dir DIR] [--seed N]\n"
-    "       zoomtail --headless [--data-dir DIR] [--seed N] [--now YYYY-MM-DDTHH:MM:SS]\n"
+    "       zoomtail --headless [--data-dir DIR] [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--development]\n"
     "       zoomtail [--data-dir DIR] --list-backups | --restore-backup [N]\n"
     "       zoomtail [--data-dir DIR] --export-save FILE | --import-save FILE\n"
     "\n"
@@ -27,6 +27,8 @@ const char* kUsage =
     "                  or ~/.local/share/zoomtail)\n"
     "  --seed N        seed of the game's random generator (default 1)\n"
     "  --now T         headless: the local wall clock starts at T\n"
+    "  --development   headless: start on the development scene (fps read-out; with\n"
+    "                  --data-dir, fills the currencies)\n"
     "  --list-backups  the save's backups, newest first (one is made at every start)\n"
     "  --restore-backup [N]  puts backup N (default: the newest good one) in place of\n"
     "                  the save; the save is moved aside, never deleted\n"
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
     app.add_flag("-h,--help", help);
     app.add_flag("--version", version);
     app.add_flag("--headless", headless);
+    bool development = false;
+    app.add_flag("--development", development);
     app.add_option("--data-dir", options.dataDir);
     app.add_option("--seed", seed);
     app.add_option("--now", now);
@@ -102,16 +106,25 @@ int main(int argc, char** argv) {
         }
         options.nowTicks = *ticks;
     }
+    if (development && !headless) {
+        std::fprintf(stderr, "zoomtail: --development is for --headless; a development build starts the window on it\n");
+        return 64;
+    }
     options.headless = headless;
+    // A development build (ZT_DEVELOPMENT) starts both hosts on the development scene.
+    options.development = development || ZT_DEVELOPMENT != 0;
+    options.loadingScene = true;
     if (!headless) return zt::RunDesktop(std::move(options));
 
     // Standard output carries the protocol; developer lines go to standard error.
-    zt::HeadlessDriver driver([dataDir = options.dataDir, seed = options.seed, now = options.nowTicks]() {
+    zt::HeadlessDriver driver([dataDir = options.dataDir, seed = options.seed, now = options.nowTicks,
+                               dev = options.development]() {
         zt::GameOptions o;
         o.dataDir = dataDir;
         o.seed = seed;
         o.headless = true;
         o.nowTicks = now;
+        o.development = dev;
         return o;
     });
     zt::HeadlessDriver::CatchStopSignals();

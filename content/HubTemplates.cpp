@@ -1,6 +1,6 @@
 #include "content/HubTemplates.hpp"
 
-#include "content/AutoRemove.hpp"
+#include "core/DestroyAfter.hpp"
 #include "content/BackKeyClose.hpp"
 #include "content/CatPortrait.hpp"
 #include "content/CatView.hpp"
@@ -97,7 +97,7 @@ Template LevelUpPopUp(const LayoutSet& layouts) {
         auto* pop = root.AddComponent<PopLabel>();
         pop->duration = 1.6f;
         pop->rise = 90;
-        root.AddComponent<AutoRemove>()->seconds = 1.6f;
+        root.AddComponent<DestroyAfter>()->time = 1.6f;
     });
 }
 
@@ -130,7 +130,7 @@ Template Warning(const LayoutSet& layouts, const std::string& name, const std::s
         auto* pop = root.AddComponent<PopLabel>();
         pop->duration = 1.5f;
         pop->rise = 50;
-        root.AddComponent<AutoRemove>()->seconds = 1.5f;
+        root.AddComponent<DestroyAfter>()->time = 1.5f;
     });
 }
 }  // namespace

@@ -30,6 +30,9 @@
 #include "core/CanvasComponentList.hpp"
 #include "core/GameMaster.hpp"
 #include "core/GetCamera.hpp"
+#include "core/CrashCheck.hpp"
+#include "core/QualityControl.hpp"
+#include "core/TestCompression.hpp"
 #include "core/PlayerController.hpp"
 #include "retention/AndroidNotifications.hpp"
 #include "retention/ChangeGameFromRemoteConfig.hpp"
@@ -291,6 +294,7 @@ RunLoopScene BuildRunLoop(Engine& engine, const GameContent& content, bool withR
     gm->tapScreen = tapObj;
     gm->backgroundSet = content.backgrounds;
     gm->backgroundRoom = background;
+    ui->Wire(gm->fps, "Fps");
 
     // The tap area binds to the runner; without it that binding is left out on purpose.
     ui->Target(player);
@@ -311,6 +315,10 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     BuildRaceScene(engine, s, hub, content);
     // The reminders are scheduled once, at the first launch's start.
     s.managers->AddChild("AndroidNotifications")->AddComponent<AndroidNotifications>();
+    // Start-up: the frame rate, the crash-report service, and the empty component kept with them.
+    s.managers->AddChild("QualityControl")->AddComponent<QualityControl>();
+    s.managers->AddChild("CrashCheck")->AddComponent<CrashCheck>();
+    s.managers->AddChild("TestCompression")->AddComponent<TestCompression>();
 }
 
 }  // namespace zt

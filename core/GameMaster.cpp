@@ -1,15 +1,18 @@
 #include "core/GameMaster.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <string_view>
 
 #include "core/AudioControl.hpp"
 #include "core/BuffControl.hpp"
 #include "core/CanvasComponentList.hpp"
+#include "core/DevelopmentMode.hpp"
 #include "core/DisplayFormat.hpp"
 #include "core/GameEvents.hpp"
 #include "core/PlayerController.hpp"
+#include "core/QualityControl.hpp"
 #include "core/SafeMath.hpp"
 #include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
@@ -41,16 +44,42 @@ const RunningMachineStat* GameMaster::CurrentLapRow() const {
 void GameMaster::Start() {
     GetLastBackground();
     if (AudioControl* audio = AudioControl::myInstance(engine())) audio->PlayRoomBGM();
+    engine().display().targetFrameRate = QualityControl::kFrameRate;
+    ResolutionSetting(kResolutionWidth);
     SetModeGame(ModeGame::RunningMachine);
     PrefStore& p = Prefs();
     meterRunCurrent = p.Get(keys::MeterRunCurrent);
     goldCoin = p.Get(keys::GoldCoin);
     exp = p.Get(keys::Experience);
     level = p.Get(keys::Level);
+    // The read-out is for developers: shown only in a development start.
+    if (Text* label = fps.Get()) {
+        const DevelopmentMode* dev = engine().Find<DevelopmentMode>();
+        label->gameObject().SetActive(dev && dev->on);
+    }
+    Repeat(0, kFpsEvery, [this] { CheckFps(); });
     UpdateDataUI();
     Events().sceneStarted.Publish();
     // A race won just before the game closed still owes its first-clear gift.
     if (ChallengeRace* race = timerRunSceneControl.Get()) race->PayUnpaidFirstGift();
+}
+
+void GameMaster::ResolutionSetting(int a) {
+    Prefs().Set(keys::LastResolution, a);
+    DisplaySettings& d = engine().display();
+    // No screen (headless, minimised) has no aspect to keep.
+    if (d.screenWidth <= 0 || d.screenHeight <= 0) return;
+    d.renderWidth = a;
+    const int64_t h = int64_t{a} * d.screenHeight / d.screenWidth;
+    d.renderHeight = TruncToInt(static_cast<double>(h));
+    d.fullScreen = true;
+}
+
+void GameMaster::CheckFps() {
+    const float dt = engine().time().unscaledDeltaTime;
+    Text* label = fps.Get();
+    if (!label || dt <= 0) return;
+    label->text = std::to_string(TruncToInt(1.0 / static_cast<double>(dt)));
 }
 
 void GameMaster::SetModeGame(ModeGame mode) {

@@ -85,6 +85,12 @@ public:
     std::string GetEquipmentDescript(const EquipmentInformation& equip);
     bool CheckSpecialUnlockEquipment(const std::string& des);
     void StopPlayerRunning();
+    // The render resolution `a` pixels wide with the screen's aspect; "LastResolution" := a.
+    void ResolutionSetting(int a);
+    // The fps label: 1 / the unscaled frame time, truncated.
+    void CheckFps();
+    static constexpr int kResolutionWidth = 720;
+    static constexpr float kFpsEvery = 0.5f;
     void AutorunClick();
     void AutoRunTurnOn(bool isTurnOn);
 

@@ -83,9 +83,9 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
         ASSERT_TRUE(game->localization().SetLanguage(lang));
         game->Step();
         // The hub with its hidden labels shown, as a super run with the tap hint shows them.
-        for (const char* shown : {"CritText", "TapHint"}) canvas->Find(shown)->SetActive(true);
+        for (const char* shown : {"CritText", "TapHint", "Fps"}) canvas->Find(shown)->SetActive(true);
         for (const std::string& f : Check(*canvas)) ADD_FAILURE() << "hub, " << lang << ": " << f;
-        for (const char* shown : {"CritText", "TapHint"}) canvas->Find(shown)->SetActive(false);
+        for (const char* shown : {"CritText", "TapHint", "Fps"}) canvas->Find(shown)->SetActive(false);
 
         for (const Window& w : windows) {
             ASSERT_NE(w.parent, nullptr) << w.name;
@@ -364,6 +364,25 @@ TEST_F(FitCheckTest, TheSaveProblemWindowFitsInBothLanguages) {
                 ADD_FAILURE() << "save problem " << static_cast<int>(p.kind) << (p.backupWhen.empty() ? "" : " with backup")
                               << ", " << lang << ": " << f;
         }
+    }
+}
+
+TEST_F(FitCheckTest, TheLoadingSceneFitsInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    GameOptions options;
+    options.dataDir = dir.Path();
+    options.headless = true;
+    options.store = std::make_unique<MemoryPrefStore>();
+    options.loadingScene = true;
+    std::string error;
+    auto game = Game::Create(std::move(options), &error);
+    ASSERT_TRUE(game) << error;
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(game->localization().SetLanguage(lang));
+        game->Step();
+        SceneObject* loading = game->engine().FindPath("LoadingCanvas/Loading");
+        ASSERT_NE(loading, nullptr);
+        for (const std::string& f : Check(*loading)) ADD_FAILURE() << "loading scene, " << lang << ": " << f;
     }
 }
 

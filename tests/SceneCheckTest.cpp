@@ -14,6 +14,8 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/EngineError.hpp"
 #include "platform/engine/SceneObject.hpp"
+#include "content/LoadingScene.hpp"
+#include "core/LoadingScreen.hpp"
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "retention/SevenDaysRewardControl.hpp"
@@ -168,6 +170,25 @@ TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
     EXPECT_FLOAT_EQ(gm->player->movementSpeed, 1);
 }
 
+// The start-up scenes: the loading bar and, in the development scene, the currency fill.
+TEST(SceneCheck, TheLoadingScenesResolve) {
+    GameContent content;
+    std::string error;
+    ASSERT_TRUE(LoadGameContent(DefaultContentDir(), content, &error)) << error;
+    for (const bool development : {false, true}) {
+        Engine engine;
+        engine.LoadScene("Loading", [&](Engine& e) { BuildLoadingScene(e, content, development); });
+        Finding found;
+        for (int i = 0; i < engine.Root().ChildCount(); ++i) Collect(*engine.Root().Child(i), found);
+        for (const std::string& p : found.problems) ADD_FAILURE() << p;
+        SceneObject* bar = engine.FindPath("LoadingCanvas/Loading");
+        ASSERT_NE(bar, nullptr);
+        auto* screen = bar->GetComponent<LoadingScreen>();
+        ASSERT_TRUE(screen && screen->fill.Get());
+        EXPECT_EQ(&screen->fill.Get()->gameObject(), engine.FindPath("LoadingCanvas/Loading/Bar/Fill"));
+        EXPECT_EQ(engine.FindPath("Development") != nullptr, development);
+    }
+}
 
 // The race's controls call what the README's table says, each on its own control.
 TEST(SceneCheck, TheRacesControlsAreBoundAsDocumented) {

@@ -72,8 +72,9 @@ int RunDesktop(GameOptions options) {
     }
     // Fresh options for a second session of this window (the settings window's import).
     const auto again = [base = GameOptions{options.dataDir, options.contentDir, options.seed, options.headless,
-                                           options.nowTicks, nullptr, options.backup}]() {
-        return GameOptions{base.dataDir, base.contentDir, base.seed, base.headless, base.nowTicks, nullptr, base.backup};
+                                           options.nowTicks, nullptr, options.backup, true, options.development}]() {
+        return GameOptions{base.dataDir, base.contentDir, base.seed,    base.headless,
+                           base.nowTicks, nullptr,         base.backup, true, base.development};
     };
     StartFailure why = StartFailure::None;
     const std::string askDataDir = options.dataDir, askContentDir = options.contentDir;
@@ -128,7 +129,20 @@ int RunDesktop(GameOptions options) {
         // A stall (window dragged, machine asleep) counts as one long frame at most.
         const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
+        {
+            // The screen the game fits its resolution to: the window's pixels (0 while minimised).
+            DisplaySettings& display = game->engine().display();
+            int w = 0, h = 0;
+            if (!window->Visible() || SDL_GetRendererOutputSize(window->RendererHandle(), &w, &h) != 0) w = h = 0;
+            display.screenWidth = w;
+            display.screenHeight = h;
+        }
         game->Step(dt);
+        if (!game->SceneLoadFailure().empty()) {
+            std::fprintf(stderr, "zoomtail: %s\n", game->SceneLoadFailure().c_str());
+            game->Quit();
+            return 1;
+        }
         if (game->QuitRequested()) running = false;
         if (running && !game->PendingImport().empty()) {
             // The save is replaced between two sessions: the store cannot swap every key while it runs.
@@ -185,8 +199,10 @@ int RunDesktop(GameOptions options) {
             std::fprintf(stderr, "zoomtail: %s\n", storeError.c_str());
             shownStoreError = storeError;
         }
-        // Vertical sync is off: pace to the display's refresh ourselves.
-        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window->RefreshRate()));
+        // Vertical sync is off: pace to the game's frame-rate target, else the display's refresh.
+        const int target = game->engine().display().targetFrameRate;
+        const double rate = target > 0 ? static_cast<double>(target) : window->RefreshRate();
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
         if (next < Clock::now()) next = Clock::now();
         std::this_thread::sleep_until(next);
     }

@@ -8,6 +8,7 @@
 #include "content/BackKeyClose.hpp"
 #include "content/CatArt.hpp"
 #include "content/HubTemplates.hpp"
+#include "content/LoadingScene.hpp"
 #include "content/MainScene.hpp"
 #include "content/QuitQuestion.hpp"
 #include "core/CanvasComponentList.hpp"
@@ -199,9 +200,19 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
     PrefStore* store = g->store_.get();
     e.AddEndOfFrameHook([store] { store->EndFrame(); });
     const GameContent* content = &g->content_;
-    e.LoadScene("MainScene", [content](Engine& eng) { BuildMainScene(eng, *content); });
+    g->development_ = {options.development, !options.dataDir.empty(), g->dataDir_};
+    e.Provide<DevelopmentMode>(&g->development_);
+    e.RegisterScene("MainScene", [content](Engine& eng) { BuildMainScene(eng, *content); });
+    e.RegisterScene("LoadingScene", [content](Engine& eng) { BuildLoadingScene(eng, *content, false); });
+    e.RegisterScene("DevelopmentScene", [content](Engine& eng) { BuildLoadingScene(eng, *content, true); });
+    const char* first = !options.loadingScene ? "MainScene" : options.development ? "DevelopmentScene" : "LoadingScene";
+    if (!e.LoadScene(first) || !e.SceneLoadFailure().empty()) {
+        if (error) *error = e.SceneLoadFailure();
+        return nullptr;
+    }
     g->quitQuestion_ = MakeQuitQuestion(g->content_.layouts);
-    g->saveNotice_.emplace(e, MakeSaveNotice(g->content_.layouts));
+    g->saveNoticeTemplate_ = MakeSaveNotice(g->content_.layouts);
+    g->PlaceSaveNotice();
     g->options_ = std::move(options);
     if (why) *why = StartFailure::None;
     return g;
@@ -223,6 +234,13 @@ void Game::WireNotifications(const std::shared_ptr<Logger>& log, bool headless) 
         log->Debug("notifications: \"" + due.channelId + "\" is due: " + due.notice.text);
         if (notifySend_) notifySend_->Show(due.notice.title, due.notice.text, due.notice.largeIcon);
     });
+}
+
+void Game::PlaceSaveNotice() {
+    // It sits on the room's canvas, which the loading scene does not have.
+    if (saveNotice_ || engine_->SceneName() != "MainScene") return;
+    saveNotice_.emplace(*engine_, saveNoticeTemplate_);
+    if (!loggedStoreError_.empty()) saveNotice_->Follow(loggedStoreError_);
 }
 
 void Game::SetAudioBackend(std::unique_ptr<AudioBackend> audio) {
@@ -358,10 +376,27 @@ void Game::AnswerSaveButtons() {
     pendingImport_ = file;
 }
 
+bool Game::AwaitMainScene(std::string* error) {
+    // The bar takes about two seconds; ten times that means the loading scene is stuck.
+    constexpr int kMostFrames = 20 * 60;
+    for (int i = 0; i < kMostFrames && engine_->SceneName() != "MainScene" && SceneLoadFailure().empty(); ++i) Step();
+    std::string why = SceneLoadFailure();
+    if (why.empty() && engine_->SceneName() != "MainScene") {
+        why = "the loading scene did not load \"MainScene\"";
+        engine_->log().Error(why);
+    }
+    if (error) *error = why;
+    return why.empty();
+}
+
 void Game::Step(float dt) {
+    // A stepped wall clock (headless, --now) stands still while loading: the time given is
+    // the time the room opens, as scripts expect.
+    const bool loading = engine_->SceneName() != "MainScene";
     engine_->Step(dt);
     adNetwork_->Advance(static_cast<double>(dt));
-    clock_->Advance(dt);
+    if (!loading || !stepped_) clock_->Advance(dt);
+    if (loading) PlaceSaveNotice();
     notifications_->Deliver(clock_->LocalTicks());
     if (notifySend_ && notifySend_->Running() > 0) notifySend_->Reap();
     AnswerSaveButtons();

@@ -9,6 +9,7 @@
 
 #include "app/lib/SaveNotice.hpp"
 #include "content/GameContent.hpp"
+#include "core/DevelopmentMode.hpp"
 #include "platform/ad_mediation/AdMediationService.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/device/WallClock.hpp"
@@ -46,6 +47,8 @@ struct GameOptions {
     std::optional<int64_t> nowTicks;  // set: the wall clock starts here and follows the frames
     std::unique_ptr<PrefStore> store; // set: used instead of opening the data folder's store (tests)
     bool backup = true;               // copy the save to backups/ at start (off for tools)
+    bool loadingScene = false;        // start on the loading scene (the hosts); else on the room at once
+    bool development = false;         // the development scene: fps read-out, currency fill (--data-dir only)
 };
 
 // Why a game could not start, where the player can do something about it.
@@ -82,6 +85,11 @@ public:
     const GameOptions& options() const { return options_; }
 
     void Step(float dt = kFrame);
+    // Plays the loading scene until "MainScene" is built (not yet started). False with the
+    // reason when a scene could not be loaded or the loading scene never asked for the room.
+    bool AwaitMainScene(std::string* error);
+    // Why the last scene load failed; empty while every load worked.
+    const std::string& SceneLoadFailure() const { return engine_->SceneLoadFailure(); }
     const DrawList& Draw();
     // Pays waiting laps, tears the scene down, flushes the services and commits the store.
     // Returns the store's last error, empty when everything reached the disk.
@@ -145,10 +153,12 @@ private:
     std::unique_ptr<NotifySend> notifySend_;  // unset: due notices are only logged
     // Its handlers stay in place until the game object goes, so a crash at quit is reported too.
     std::unique_ptr<DesktopCrashReport> crashReport_;
+    DevelopmentMode development_;
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
     std::string loggedStoreError_;
     Template quitQuestion_;
+    Template saveNoticeTemplate_;
     std::optional<SaveNotice> saveNotice_;
     std::string pendingImport_;
     bool quit_ = false;
@@ -156,6 +166,7 @@ private:
     void AnswerSaveButtons();
     // The notification records of the data folder and, in the window, notify-send to show them.
     void WireNotifications(const std::shared_ptr<Logger>& log, bool headless);
+    void PlaceSaveNotice();
 };
 
 }  // namespace zt

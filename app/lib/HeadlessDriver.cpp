@@ -120,8 +120,11 @@ HeadlessDriver::~HeadlessDriver() {
 }
 
 bool HeadlessDriver::Start(std::string* error) {
-    game_ = Game::Create(makeOptions_(), error);
+    GameOptions options = makeOptions_();
+    options.loadingScene = true;  // as the window starts; the first command finds the room up
+    game_ = Game::Create(std::move(options), error);
     if (!game_) return false;
+    if (!game_->AwaitMainScene(error)) return false;
     game_->Step();  // the first frame starts the scene, as the window's first frame does
     return true;
 }
@@ -564,8 +567,9 @@ std::string HeadlessDriver::Restart(const std::string& importFile) {
     std::string why;
     GameOptions options = makeOptions_();
     if (stepped) options.nowTicks = now;
+    options.loadingScene = true;
     game_ = Game::Create(std::move(options), &why);
-    if (!game_) {
+    if (!game_ || !game_->AwaitMainScene(&why)) {
         finished_ = failed_ = true;
         return Err("restart failed: " + why);
     }

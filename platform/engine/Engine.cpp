@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.hpp"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Camera.hpp"
@@ -37,6 +38,29 @@ void Engine::LoadScene(std::string name, std::function<void(Engine&)> builder) {
     pendingSceneName_ = std::move(name);
     pendingScene_ = std::move(builder);
     if (!inFrame_ && callDepth_ == 0) FlushDestroys();
+}
+
+void Engine::RegisterScene(std::string name, std::function<void(Engine&)> builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::LoadScene(const std::string& name) {
+    const auto it = scenes_.find(name);
+    if (it == scenes_.end() || !it->second) {
+        sceneLoadFailure_ = "the scene \"" + name + "\" could not be loaded: no such scene";
+        log_->Error(sceneLoadFailure_);
+        return false;
+    }
+    // A builder that fails (a missing layout) is a failed load too; the host stops on it.
+    LoadScene(name, [this, name, build = it->second](Engine& e) {
+        try {
+            build(e);
+        } catch (const std::exception& ex) {
+            sceneLoadFailure_ = "the scene \"" + name + "\" could not be loaded: " + ex.what();
+            log_->Error(sceneLoadFailure_);
+        }
+    });
+    return true;
 }
 
 void Engine::Build(const std::function<void()>& fn) {

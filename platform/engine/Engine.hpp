@@ -3,6 +3,7 @@
 // One frame: main-thread queue -> input -> Start -> Update -> routines -> repeating calls ->
 // deferred removals -> end-of-frame hooks (the store's hand-off). The host renders after.
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/engine/SceneObject.hpp"
 #include "platform/engine/Template.hpp"
 #include "platform/engine/Time.hpp"
+#include "platform/engine/Display.hpp"
 #include "platform/engine/TypeKey.hpp"
 
 namespace zt {
@@ -42,6 +44,15 @@ public:
     // host between frames, outside any hook or action, it does so at once.
     void LoadScene(std::string name, std::function<void(Engine&)> builder);
     const std::string& SceneName() const { return sceneName_; }
+    // Scenes known by name, so a scene (the loading scene) can ask for the next one without
+    // knowing how it is built. Loading an unknown name logs it and records the failure for
+    // the host, which ends the game with an error.
+    void RegisterScene(std::string name, std::function<void(Engine&)> builder);
+    bool LoadScene(const std::string& name);
+    const std::string& SceneLoadFailure() const { return sceneLoadFailure_; }
+
+    DisplaySettings& display() { return display_; }
+    const DisplaySettings& display() const { return display_; }
 
     // Components added inside Build() get Awake/OnEnable only after fn returns, so a builder
     // can set fields first, as a copy spawned from a template would have them.
@@ -266,6 +277,9 @@ private:
     std::string sceneName_;
     std::function<void(Engine&)> pendingScene_;
     std::string pendingSceneName_;
+    std::map<std::string, std::function<void(Engine&)>, std::less<>> scenes_;
+    std::string sceneLoadFailure_;
+    DisplaySettings display_;
 };
 
 }  // namespace zt
