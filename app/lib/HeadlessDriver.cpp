@@ -2,6 +2,7 @@
 
 #include "app/lib/AchievementCommands.hpp"
 #include "app/lib/AdCommands.hpp"
+#include "app/lib/SaleCommands.hpp"
 #include "app/lib/BoostCommands.hpp"
 #include "app/lib/RaceCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
@@ -111,6 +112,7 @@ HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeO
     AddBoostCommands(*this);
     AddRaceCommands(*this);
     AddAchievementCommands(*this);
+    AddSaleCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
