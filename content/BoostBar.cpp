@@ -45,9 +45,6 @@ BoostBarParts BuildBoostBar(SceneObject* canvas, BuffControl* buffs, AdsControl*
     build.Wire(ads->expBuffTime, "ExpBoost/Countdown/Time");
     build.Wire(ads->diamondReceiveButton, "DiamondReward/Button");
     build.Wire(ads->diamondReceiveTime, "DiamondReward/Countdown/Time");
-    build.Wire(ads->receiveRewardTimerButton, "TimerReward");
-    build.Wire(ads->rewardTimerText, "TimerReward/Time");
-    build.Wire(ads->rewardReceiveText, "TimerReward/Ready");
     build.Target(ads);
     build.Finish();
     return parts;

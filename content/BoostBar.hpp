@@ -1,7 +1,7 @@
 #pragma once
 // The boost badges (one per running boost, shown by the buff control) and the autorun
 // button, at the left edge of the room above the window bar, under the ad rewards' place;
-// the ad buttons of the boosts, the diamonds and the timer reward at the right edge.
+// the ad buttons of the boosts and the diamonds at the right edge.
 #include "ads/AdsControl.hpp"
 #include "content/Layout.hpp"
 #include "core/AutorunControl.hpp"

@@ -12,6 +12,7 @@
 #include "content/BurstIconView.hpp"
 #include "content/CatView.hpp"
 #include "content/ConsentWindow.hpp"
+#include "content/DailyWindows.hpp"
 #include "content/HubTemplates.hpp"
 #include "content/PopLabel.hpp"
 #include "content/RaceScene.hpp"
@@ -124,8 +125,8 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     auto* remote = remoteObj->AddComponent<RemoteConfig>();
     remote->changeGame = remoteObj->AddComponent<ChangeGameFromRemoteConfig>();
     remote->unlockFeaturesConditions = content.unlockFeatures;
-    WindowBarParts bar = BuildWindowBar(canvas, content.layouts);
     auto* ads = managers->AddChild("AdsControl")->AddComponent<AdsControl>();
+    WindowBarParts bar = BuildWindowBar(canvas, content.layouts, ads);
     gm->ads = ads;
     buffs->adsControl = ads;
     const BoostBarParts boosts = BuildBoostBar(canvas, buffs, ads, content.layouts);
@@ -145,6 +146,11 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     BuildAchievements(*canvas, *managers, content.layouts, content.achievements);
     // Open windows cover the room's side bars and buttons.
     if (bar.contentArea) bar.contentArea->SetAsLastSibling();
+    // The seven-day and timer reward windows, over the window bar.
+    ads->rewardTimerPanel = MakeTimerRewardWindow(content.layouts);
+    SceneObject* weeklyEntry = bar.weeklyNotice ? bar.weeklyNotice->Parent() : nullptr;
+    for (SceneObject* daily : BuildDailyWindows(canvas, content.layouts, weeklyEntry))
+        if (auto* hub = canvas->GetComponent<CanvasComponentList>()) hub->dailyWindow.push_back(daily);
 }
 
 // The ad network's control, and above everything else the banner, the consent window and the

@@ -7,11 +7,11 @@
 
 namespace zt {
 namespace {
-// The side bars of the room: the feature entries on the right, the ad offers and boost
-// badges on both sides. The autorun place shows one of its two by its own control, so it
-// is faded rather than hidden.
-constexpr const char* kSideBars[] = {"RightBar", "AdsPanel", "Boosts", "GoldBoost", "ExpBoost", "DiamondReward",
-                                     "TimerReward", "AchievementEntry"};
+// The side bars of the room: the feature entries on the right (the timed gift among them),
+// the ad offers and boost badges on both sides. The autorun place shows one of its two by
+// its own control, so it is faded rather than hidden.
+constexpr const char* kSideBars[] = {"RightBar", "AdsPanel",      "Boosts",          "GoldBoost",
+                                     "ExpBoost", "DiamondReward", "AchievementEntry"};
 constexpr const char* kFaded[] = {"AutorunButton", "AutorunAds"};
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include "content/ChallengeWindow.hpp"
 #include "content/CollectionWindow.hpp"
 #include "content/UpgradeWindow.hpp"
+#include "core/AudioControl.hpp"
+#include "core/CanvasComponentList.hpp"
 #include "platform/engine/Button.hpp"
 
 namespace zt {
@@ -14,7 +16,7 @@ constexpr const char* kButtons[5] = {"ChallengeButton", "UpgradeButton", "Collec
                                      "ShopButton"};
 }  // namespace
 
-WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts) {
+WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts, AdsControl* ads) {
     WindowBarParts parts;
     LayoutBuild build(layouts.Find("window_bar"), "window_bar");
     build.BuildChildrenInto(*canvas);
@@ -61,6 +63,16 @@ WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts) {
         if (build.Wire(entry, "RightBar/Entry" + std::to_string(i))) control->rightBarFeature.push_back(entry);
     }
     build.Wire(parts.weeklyNotice, "RightBar/Entry0/Notice");
+    // The seven-day entry opens the hub's daily window; the timed-gift entry is the timer
+    // reward's one place on the main screen: its countdown, its ready label and its window.
+    build.Target(canvas->GetComponent<CanvasComponentList>());
+    build.Target(AudioControl::myInstance(canvas->engine()));
+    build.Target(ads);
+    if (ads) {
+        build.Wire(ads->receiveRewardTimerButton, "RightBar/Entry1");
+        build.Wire(ads->rewardTimerText, "RightBar/Entry1/Countdown/Time");
+        build.Wire(ads->rewardReceiveText, "RightBar/Entry1/Countdown/Ready");
+    }
     build.Finish();
     return parts;
 }

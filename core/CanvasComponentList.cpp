@@ -1,6 +1,5 @@
 #include "core/CanvasComponentList.hpp"
 
-#include <charconv>
 #include <string>
 
 #include "collection/Character.hpp"
@@ -8,6 +7,7 @@
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
 #include "core/SaveKeys.hpp"
+#include "core/WeeklyClaim.hpp"
 #include "platform/device/WallClock.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
@@ -15,15 +15,6 @@
 
 namespace zt {
 namespace {
-constexpr int64_t kTicksPerDay = kTicksPerSecond * 86400;
-
-// Ticks count from 0001-01-01 local time, so whole days since then name a calendar date.
-int64_t DayNumber(int64_t ticks) {
-    int64_t d = ticks / kTicksPerDay;
-    if (ticks % kTicksPerDay < 0) --d;
-    return d;
-}
-
 Vec2 CentreOf(const SceneObject& o) {
     const RectF r = o.WorldRect();
     return {r.x + r.w / 2, r.y + r.h / 2};
@@ -136,15 +127,10 @@ void CanvasComponentList::OpenDaily() {
 }
 
 void CanvasComponentList::CheckNoticeAll() {
-    if (SceneObject* dot = weeklyNotice.Get()) {
-        const std::string text = engine().Require<PrefStore>().Get(keys::LastTimeReceiveWeekly);
-        int64_t last = 0;
-        auto r = std::from_chars(text.data(), text.data() + text.size(), last);
-        if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) last = 0;  // unreadable: never claimed
-        const WallClock* clock = engine().Find<WallClock>();
-        const bool claimedToday = last > 0 && clock && DayNumber(last) == DayNumber(clock->LocalTicks());
-        dot->SetActive(!claimedToday);
-    }
+    // Shown while a slot can be claimed: hidden for the rest of the claim's date, on any
+    // earlier date the clock is set back to, and for good after the seventh.
+    if (SceneObject* dot = weeklyNotice.Get())
+        dot->SetActive(WeeklyClaimDue(engine().Require<PrefStore>(), engine().Find<WallClock>()));
     // Shown until each ad timer has run once; without the ads feature none has.
     if (SceneObject* dot = adsPanelNotice.Get()) dot->SetActive(!ads || !ads->HoldsTimerHandles());
 }

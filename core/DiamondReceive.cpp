@@ -1,5 +1,6 @@
 #include "core/DiamondReceive.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/CanvasComponentList.hpp"
@@ -15,15 +16,7 @@ void DiamondReceive::Start() {
         target = isDiamond ? hub->diamondIcon : isExp ? hub->expIcon : hub->goldIcon;
     CoinSpawn(number);
     StartRoutine(RemoveLater());
-    if (isBackward) {
-        // Drawn behind its siblings: every other sibling moves after it, keeping their order.
-        if (SceneObject* parent = gameObject().Parent()) {
-            std::vector<SceneObject*> others;
-            for (int i = 0; i < parent->ChildCount(); ++i)
-                if (parent->Child(i) != &gameObject()) others.push_back(parent->Child(i));
-            for (SceneObject* o : others) o->SetAsLastSibling();
-        }
-    }
+    if (isBackward) gameObject().SetAsFirstSibling();  // drawn behind its siblings
 }
 
 void DiamondReceive::CoinSpawn(int count) {
@@ -56,18 +49,12 @@ void DiamondReceive::Update() {
     if (flying_.empty()) return;
     FlightFrame frame;
     frame.dt = engine().time().deltaTime;
+    frame.spreadFraction = std::clamp(frame.dt * 5, 0.0f, 1.0f);
+    frame.convergeFraction = std::clamp(frame.dt * 6, 0.0f, 1.0f);
     // The counter's centre is the same for every icon of the burst: found once a frame.
     frame.target = target.Get();
-    const SceneObject* chain = &gameObject();
-    for (; chain && frame.depth < frame.offsets.size(); chain = chain->Parent())
-        frame.offsets[frame.depth++] = chain->Position();
-    if (!chain) frame.parent = &gameObject();  // else too deep to sum: each icon walks its own chain
-    size_t kept = 0;
-    for (size_t i = 0; i < flying_.size(); ++i) {
-        DiamondFlying* icon = flying_[i].Get();
-        if (icon && icon->Step(frame)) flying_[kept++] = flying_[i];
-    }
-    flying_.resize(kept);
+    frame.SetChain(gameObject());
+    DiamondFlying::StepAll(flying_, frame);
 }
 
 Routine DiamondReceive::RemoveLater() {

@@ -1,5 +1,6 @@
 #include "ads/AdsControl.hpp"
 #include "content/BoostBar.hpp"
+#include "content/WindowBar.hpp"
 #include "core/AdMediation.hpp"
 #include "core/BackgroundInventory.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
@@ -60,6 +61,7 @@ protected:
             gm->ads = ads;
             buffs->adsControl = ads;
             const BoostBarParts parts = BuildBoostBar(canvas, buffs, ads, content.layouts);
+            BuildWindowBar(canvas, content.layouts, ads);  // its timed-gift entry shows the countdown
             gm->autorun = parts.autorun;
             hub->adsPanelNotice = parts.adsPanelNotice;
         });
@@ -361,23 +363,23 @@ TEST_F(AdsControlTest, TheAdRewardsDotShowsUntilEachAdTimerHasRun) {
 TEST_F(AdsControlTest, TheTimerRewardCountsDownInRealTimeAndEndsAfterTheTenth) {
     store.SetFloat("RewardTimer", 3);
     Build();
-    EXPECT_EQ(Label("TimerReward/Time"), "3s");
+    EXPECT_EQ(Label("RightBar/Entry1/Countdown/Time"), "3s");
     engine.time().timeScale = 0;  // game time stopped, as during an ad
     Seconds(2);
-    EXPECT_EQ(Label("TimerReward/Time"), "1s");
+    EXPECT_EQ(Label("RightBar/Entry1/Countdown/Time"), "1s");
     EXPECT_FLOAT_EQ(Saved("RewardTimer"), 1);
     Seconds(1);
-    EXPECT_FALSE(Shown("TimerReward/Time"));
-    EXPECT_TRUE(Shown("TimerReward/Ready"));
+    EXPECT_FALSE(Shown("RightBar/Entry1/Countdown/Time"));
+    EXPECT_TRUE(Shown("RightBar/Entry1/Countdown/Ready"));
 
     store.SetFloat("RewardTimer", 60);
     ads->ReceiveRewardTimer();
-    EXPECT_TRUE(Shown("TimerReward/Time"));
-    EXPECT_FALSE(Shown("TimerReward/Ready"));
-    EXPECT_EQ(Label("TimerReward/Time"), "1m");
+    EXPECT_TRUE(Shown("RightBar/Entry1/Countdown/Time"));
+    EXPECT_FALSE(Shown("RightBar/Entry1/Countdown/Ready"));
+    EXPECT_EQ(Label("RightBar/Entry1/Countdown/Time"), "1m");
     store.SetInt("RewardTimerProgressStep", 10);
     ads->ReceiveRewardTimer();
-    EXPECT_FALSE(Shown("TimerReward"));
+    EXPECT_FALSE(Shown("RightBar/Entry1"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "core/CanvasComponentList.hpp"
 #include "core/DiamondFlying.hpp"
@@ -142,15 +144,22 @@ TEST_F(HubTest, SevenDayDotShowsUntilARewardIsClaimedOnTheSameCalendarDate) {
         {nullptr, false},  // claimed this morning
         {"sameDayLastMonth", true},
         {"yesterdayLate", true},
+        {"tomorrow", false},  // the clock was set back a day after a claim
     };
     for (const Case& c : cases) {
         std::string value = c.stored ? c.stored : std::to_string(today);
         if (value == "sameDayLastMonth") value = std::to_string(TicksFromCivil(2026, 4, 14, 9, 0, 0));
         if (value == "yesterdayLate") value = std::to_string(TicksFromCivil(2026, 5, 13, 23, 59, 59));
+        if (value == "tomorrow") value = std::to_string(TicksFromCivil(2026, 5, 15, 8, 0, 0));
         if (!value.empty()) store.SetString("LastTimeReceiveWeekly", value);
         hub->CheckNoticeAll();
         EXPECT_EQ(hub->weeklyNotice->ActiveSelf(), c.shown) << value;
     }
+    // All seven claimed: nothing is left to claim, whatever the date.
+    store.SetString("LastTimeReceiveWeekly", std::to_string(TicksFromCivil(2026, 4, 1, 9, 0, 0)));
+    store.SetInt("ReceivedDayWeekly", 7);
+    hub->CheckNoticeAll();
+    EXPECT_FALSE(hub->weeklyNotice->ActiveSelf());
     // The ad timers do not exist yet: no handles, so the ad-panel dot shows.
     EXPECT_TRUE(hub->adsPanelNotice->ActiveSelf());
 }
@@ -205,6 +214,73 @@ TEST_F(HubTest, IconsSpreadFirstThenConvergeOnTheirCounterAndRemoveThemselves) {
     EXPECT_TRUE(ref);  // the burst itself waits out its four seconds
     Frames(60);
     EXPECT_FALSE(ref);
+}
+
+// However deep the burst sits and wherever its holders stand, an icon converges on its
+// counter's centre as seen on the canvas: each move covers a tenth of the way from the
+// icon's canvas centre (its own place plus every holder's) and it lands within 10 units.
+TEST_F(HubTest, IconsConvergeOnTheCounterWhereverTheBurstsHoldersStand) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> holders;  // outermost first, under the canvas
+    };
+    const Case cases[] = {
+        {"on the canvas", {}},
+        {"one holder", {{37.5f, 0}}},
+        {"holders on both axes", {{-12.25f, 40}, {0, -7.5f}, {3.125f, 0.5f}}},
+        {"deeper than a burst sums itself", std::vector<Vec2>(10, Vec2{1.5f, -2.25f})},
+    };
+    BuildHub();
+    const RectF counter = hub->expIcon->WorldRect();
+    const Vec2 goal{counter.x + counter.w / 2, counter.y + counter.h / 2};
+    const float f = std::clamp(kStep * 6, 0.0f, 1.0f);
+    auto centreOf = [](const SceneObject& o) {
+        const RectF r = o.WorldRect();
+        return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* parent = canvas;
+        SceneObject* outermost = nullptr;
+        for (Vec2 p : c.holders) {
+            parent = parent->AddChild("Holder", {p.x, p.y, 10, 10});
+            if (!outermost) outermost = parent;
+        }
+        SceneObject* burst = engine.Instantiate(BurstTemplate(1, true), *parent);
+        burst->SetPosition({400, 600});
+        Frames(1);
+        ASSERT_EQ(burst->ChildCount(), 1);
+        SceneObject* icon = burst->Child(0);
+        const Ref<SceneObject> ref(icon);
+        int converging = 0;
+        bool landed = false;
+        for (int frame = 0; frame < 4 * 60 && !landed; ++frame) {
+            const Vec2 before = centreOf(*icon);
+            const Vec2 at = icon->Position();
+            Frames(1);
+            if (!ref) {
+                // Gone the first frame it was within 10 units of the counter.
+                const Vec2 d = before - goal;
+                EXPECT_LT(std::sqrt(d.x * d.x + d.y * d.y), 10.0f);
+                landed = true;
+                break;
+            }
+            const Vec2 toward = at + (goal - before) * f;
+            if (icon->Position() == toward) {
+                ++converging;
+            } else {
+                EXPECT_EQ(converging, 0) << "a move off the counter's line after converging, frame " << frame;
+            }
+            const Vec2 d = before - goal;
+            if (converging > 1) {
+                EXPECT_GE(std::sqrt(d.x * d.x + d.y * d.y), 10.0f);
+            }
+        }
+        EXPECT_TRUE(landed);
+        EXPECT_GT(converging, 10);
+        (outermost ? outermost : burst)->Destroy();
+        Frames(1);
+    }
 }
 
 // A burst the hub spawned is shown again by the next spawn of its template, with the same

@@ -9,6 +9,7 @@
 
 #include "app/lib/Game.hpp"
 #include "app/lib/SaveProblemSession.hpp"
+#include "ads/AdsControl.hpp"
 #include "ads/QuickSaleControl.hpp"
 #include "content/Layout.hpp"
 #include "content/HubTemplates.hpp"
@@ -18,6 +19,7 @@
 #include "core/CanvasComponentList.hpp"
 #include "core/SettingControl.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/Text.hpp"
 #include "platform/localization/Localization.hpp"
 #include "platform/localization/LocalizedText.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
@@ -214,6 +216,56 @@ TEST_F(FitCheckTest, TheRaceInterfaceFitsInEveryStateInBothLanguages) {
             for (const std::string& f : Check(*ui)) ADD_FAILURE() << "race, " << name << ", " << lang << ": " << f;
             show(shown, false);
             show({"Hud/MeterText"}, true);
+        }
+    }
+    game->Quit();
+}
+
+// The seven-day windows new and with every slot claimed, and the timer reward window at each
+// step of the ladder, waiting and ready, in both languages.
+TEST_F(FitCheckTest, TheDailyAndTimerRewardWindowsFitInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    auto game = RichPlayer(dir.Path());
+    ASSERT_TRUE(game);
+    game->Step();
+    Engine& e = game->engine();
+    auto* hub = e.FindPath("Canvas")->GetComponent<CanvasComponentList>();
+    AdsControl* ads = AdsControl::myInstance(e);
+    ASSERT_TRUE(hub && ads && hub->dailyWindow.size() == 2);
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(game->localization().SetLanguage(lang));
+        for (const int claimed : {0, 7}) {
+            game->prefs().SetInt("ReceivedDayWeekly", claimed);
+            for (const Ref<SceneObject>& w : hub->dailyWindow) {
+                w->SetActive(true);
+                game->Step();
+                for (const std::string& f : Check(*w))
+                    ADD_FAILURE() << w->name << ", " << claimed << " claimed, " << lang << ": " << f;
+                w->SetActive(false);
+            }
+        }
+        // The bar's timed-gift entry with either of its texts.
+        SceneObject* entry = e.FindPath("Canvas/RightBar/Entry1");
+        ASSERT_NE(entry, nullptr);
+        for (const bool ready : {false, true}) {
+            entry->Find("Countdown/Time")->SetActive(!ready);
+            entry->Find("Countdown/Ready")->SetActive(ready);
+            entry->Find("Countdown/Time")->GetComponent<Text>()->text = "9m 59s";  // the longest wait that counts down
+            for (const std::string& f : Check(*entry)) ADD_FAILURE() << "timed-gift entry, " << lang << ": " << f;
+        }
+        for (int step = 0; step < 10; ++step) {
+            for (const float wait : {3599.0f, 0.0f}) {
+                game->prefs().SetInt("RewardTimerProgressStep", step);
+                game->prefs().SetFloat("RewardTimer", wait);
+                ads->OpenRewardTimerWindow();
+                game->Step();
+                SceneObject* w = e.FindPath("Canvas/TimerRewardWindow");
+                ASSERT_NE(w, nullptr);
+                for (const std::string& f : Check(*w))
+                    ADD_FAILURE() << "timer reward step " << step << (wait > 0 ? " waiting, " : " ready, ") << lang << ": " << f;
+                w->Destroy();
+                game->Step();
+            }
         }
     }
     game->Quit();

@@ -16,10 +16,12 @@
 #include "platform/engine/SceneObject.hpp"
 #include "platform/engine/TypeRegistry.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
+#include "retention/SevenDaysRewardControl.hpp"
 #include "wardrobe/ItemCollectionUI.hpp"
 #include "challenges/ChallengeStageList.hpp"
 #include "challenges/RivalControl.hpp"
 #include "collection/RivalSkin.hpp"
+#include "core/CanvasComponentList.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
 #include "challenges/PVEGameSceneControl.hpp"
@@ -147,6 +149,18 @@ TEST(SceneCheck, MainSceneAndEveryTemplateResolve) {
         for (const TimeRunningLevel& s : stages->stages.Of(kind))
             EXPECT_EQ(rivals.count(s.rival.name), 1u) << s.nameRace << " races " << s.rival.name;
     EXPECT_EQ(rivals.count(stages->stages.rivalLevelAlter.rival.name), 1u);
+    // Both daily windows are in the hub, and the outfit days find their items in both cats' lists.
+    const CanvasComponentList* hub = CanvasComponentList::myInstance(engine);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub->dailyWindow.size(), 2u);
+    for (size_t i = 0; i < hub->dailyWindow.size(); ++i) {
+        const SceneObject* w = hub->dailyWindow[i].Get();
+        const auto* daily = w ? w->GetComponent<SevenDaysRewardControl>() : nullptr;
+        ASSERT_NE(daily, nullptr) << "daily window " << i;
+        EXPECT_EQ(daily->isAlter, i == 1);
+        EXPECT_EQ(daily->daysbutton.size(), 7u);
+        for (const std::string& missing : daily->MissingRewardItems()) ADD_FAILURE() << "daily window " << i << ": " << missing;
+    }
     // The race places its finish line and hurdles at meters x the runner's movementSpeed and
     // the cat and rival at raw meters: they meet only when it is 1.
     const GameMaster* gm = GameMaster::myInstance(engine);

@@ -32,7 +32,8 @@ namespace {
 constexpr const char* kButtons[] = {"Canvas/WindowBar/ChallengeButton", "Canvas/WindowBar/UpgradeButton",
                                     "Canvas/WindowBar/CollectionButton", "Canvas/WindowBar/InventoryButton",
                                     "Canvas/WindowBar/ShopButton"};
-constexpr const char* kSideBars[] = {"Canvas/RightBar", "Canvas/AdsPanel", "Canvas/GoldBoost", "Canvas/TimerReward"};
+// The timer reward's countdown is an entry of the right-hand bar.
+constexpr const char* kSideBars[] = {"Canvas/RightBar", "Canvas/AdsPanel", "Canvas/GoldBoost"};
 
 class TutorialTest : public ::testing::Test {
 protected:

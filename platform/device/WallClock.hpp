@@ -42,4 +42,12 @@ std::optional<int64_t> ParseLocalDateTime(const std::string& text);
 std::string FormatLocalDateTime(int64_t ticks);
 int64_t TicksFromCivil(int year, int month, int day, int hour, int minute, int second);
 
+// Local calendar dates. Ticks count local time from 0001-01-01, so the whole days since then
+// name a date: two moments fall on the same date exactly when their day numbers are equal,
+// and a later date has a larger number (year, month and day all count).
+constexpr int64_t kTicksPerDay = kTicksPerSecond * 86'400;
+constexpr int64_t LocalDayNumber(int64_t ticks) {
+    return ticks / kTicksPerDay - (ticks % kTicksPerDay < 0 ? 1 : 0);
+}
+
 }  // namespace zt

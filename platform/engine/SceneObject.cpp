@@ -1,5 +1,6 @@
 #include "platform/engine/SceneObject.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/engine/Engine.hpp"
@@ -77,6 +78,13 @@ void SceneObject::SetAsLastSibling() {
             return;
         }
     }
+}
+
+void SceneObject::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    const auto it = std::find_if(v.begin(), v.end(), [this](const std::unique_ptr<SceneObject>& c) { return c.get() == this; });
+    if (it != v.end()) std::rotate(v.begin(), it, it + 1);
 }
 
 SceneObject* SceneObject::AddChild(std::string childName, RectF childRect) {

@@ -38,6 +38,7 @@ public:
     SceneObject* Child(int index) const;
     int SiblingIndex() const;
     void SetAsLastSibling();
+    void SetAsFirstSibling();  // drawn behind its siblings, which keep their order
     SceneObject* AddChild(std::string childName, RectF childRect = {});
     // Relative path of names joined by "/"; a segment may be a child index ("#2").
     SceneObject* Find(std::string_view path) const;

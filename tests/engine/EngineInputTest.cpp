@@ -1,6 +1,9 @@
 // Pointer input: hit tests in reverse draw order, press and release, refused presses.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Button.hpp"
 #include "platform/engine/CanvasGroup.hpp"
 #include "platform/engine/Image.hpp"
@@ -89,6 +92,29 @@ TEST_F(EngineInputTest, TopmostTakesThePress) {
     // Brought to the front, the earlier button wins the overlap.
     under->gameObject().SetAsLastSibling();
     EXPECT_EQ(Tap({300, 300}), (Journal{"Under"}));
+}
+
+// Sent to the back from any place, an object is drawn (and hit) first; the others keep their order.
+TEST_F(EngineInputTest, SentToTheBackGoesFirstAndTheOthersKeepTheirOrder) {
+    struct Case {
+        int from;
+        std::vector<std::string> order;
+    };
+    for (const Case& c : {Case{0, {"A", "B", "C", "D"}}, Case{2, {"C", "A", "B", "D"}}, Case{3, {"D", "A", "B", "C"}}}) {
+        SceneObject* parent = canvas->AddChild("Row");
+        for (const char* name : {"A", "B", "C", "D"}) MakeButton(parent, name, {0, 0, 100, 100});
+        parent->Child(c.from)->SetAsFirstSibling();
+        std::vector<std::string> order;
+        for (int i = 0; i < parent->ChildCount(); ++i) order.push_back(parent->Child(i)->name);
+        EXPECT_EQ(order, c.order) << "from " << c.from;
+        EXPECT_EQ(parent->Child(0)->SiblingIndex(), 0);
+        // The last one is on top: it takes the press, whichever went to the back.
+        EXPECT_EQ(Tap({50, 50}), (Journal{c.order.back()})) << "from " << c.from;
+        parent->Destroy();
+        Step();
+    }
+    engine.Root().SetAsFirstSibling();  // the hidden root has no parent: nothing to move
+    EXPECT_EQ(engine.Root().Child(0), canvas);
 }
 
 TEST_F(EngineInputTest, RefusedPressesDoNothing) {
