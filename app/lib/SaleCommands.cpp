@@ -7,13 +7,14 @@
 #include "ads/QuickSaleControl.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/SaveKeys.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/device/WallClock.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
 namespace zt {
 namespace {
 std::string Err(const std::string& why) { return "error: " + why; }
-constexpr const char* kUsage = "usage: sales, sales fail, sales show N";
+constexpr const char* kUsage = "usage: sales, sales fail, sales show N, sales notice gold|diamond";
 
 std::string Sales(HeadlessDriver& d, const std::vector<std::string>& a) {
     if (!d.game()) return Err("no game");
@@ -23,6 +24,13 @@ std::string Sales(HeadlessDriver& d, const std::vector<std::string>& a) {
     if (!sales) return Err("no quick sales in this scene");
     if (a.size() == 2 && a[1] == "fail") {
         sales->CheckSaleOnBuyFail();
+        return "ok";
+    }
+    if (a.size() == 3 && a[1] == "notice" && (a[2] == "gold" || a[2] == "diamond")) {
+        const Template& t = a[2] == "gold" ? hub->notEnoughWarningGoldCoin : hub->notEnoughWarningDiamond;
+        SceneObject* canvas = hub->canvas.Get();
+        if (!canvas || !t) return Err("no notice window in this scene");
+        e.Instantiate(t, *canvas);
         return "ok";
     }
     if (a.size() == 3 && a[1] == "show") {

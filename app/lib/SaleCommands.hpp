@@ -5,6 +5,7 @@
 //                  "rotation 3 0 1; taken 2; last check 2026-03-10T08:00:00"
 //   sales fail     a buy that failed for lack of currency (the notice's close does the same)
 //   sales show N   sale window N, unless its offer is owned
+//   sales notice gold|diamond   the notice a buy refused for lack of gold or diamonds opens
 #include "app/lib/HeadlessDriver.hpp"
 
 namespace zt {
