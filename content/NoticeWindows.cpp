@@ -31,8 +31,8 @@ Template Notice(const LayoutSet& layouts, const std::string& name, const char* l
     });
 }
 
-// Shop tabs the offers sit on: the permanent boosts first, then the packs.
-constexpr int kBoostTab = 0, kPackTab = 1;
+// Shop tabs the sales lead to: the offers (boosts and packs) and the diamonds.
+constexpr int kOffersTab = 0, kDiamondsTab = 1;
 
 Template Offer(const LayoutSet& layouts, const std::string& name, const char* layout, const std::string& terms,
                int tab) {
@@ -58,7 +58,7 @@ Template MakeDiamondNotice(const LayoutSet& layouts) {
 }
 
 std::vector<Template> MakeSaleWindows(const LayoutSet& layouts) {
-    const int tabs[] = {kBoostTab, kBoostTab, kPackTab, kPackTab, kPackTab};
+    const int tabs[] = {kOffersTab, kOffersTab, kOffersTab, kDiamondsTab, kOffersTab};
     std::vector<Template> out;
     for (int i = 0; i < 5; ++i)
         out.push_back(Offer(layouts, "Sale" + std::to_string(i), "sale", "Sale" + std::to_string(i), tabs[i]));
@@ -68,7 +68,7 @@ std::vector<Template> MakeSaleWindows(const LayoutSet& layouts) {
 std::vector<Template> MakeRemindWindows(const LayoutSet& layouts) {
     std::vector<Template> out;
     for (int i = 0; i < 3; ++i)
-        out.push_back(Offer(layouts, "Remind" + std::to_string(i), "remind", "Remind" + std::to_string(i), kBoostTab));
+        out.push_back(Offer(layouts, "Remind" + std::to_string(i), "remind", "Remind" + std::to_string(i), kOffersTab));
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "content/ChallengeWindow.hpp"
 #include "content/CollectionWindow.hpp"
+#include "content/InventoryWindow.hpp"
 #include "content/UpgradeWindow.hpp"
 #include "core/AudioControl.hpp"
 #include "core/CanvasComponentList.hpp"
@@ -53,7 +54,7 @@ WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts, Ads
         MakeChallengeWindow(layouts, ref, "ChallengeWindow", false),
         MakeUpgradeWindow(layouts, ref, canvas),
         MakeCollectionWindow(layouts, ref),
-        MakePlaceholderWindow(layouts, ref, "InventoryWindow", "Inventory"),
+        MakeInventoryWindow(layouts, ref),
         MakePlaceholderWindow(layouts, ref, "ShopWindow", "Shop"),
     };
     control->alterPVE = MakeChallengeWindow(layouts, ref, "ChallengeWindowAlt", true);
