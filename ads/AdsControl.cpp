@@ -174,10 +174,7 @@ void AdsControl::ReceiveRewardFromAds() {
             break;
         }
         case 8: {
-            const RunningMachineStat* row =
-                gm && gm->currentRunnningMachine ? gm->currentRunnningMachine->Row(Prefs().Get(keys::PveRivalStage))
-                                                 : nullptr;
-            if (row) gm->Reward(SatMul(5, row->goldReward), 0);
+            if (const int gold = AdGoldReward(); gm && gold > 0) gm->RewardFixed(gold, 0);
             fireByAds("Reward_Coin");
             break;
         }
@@ -210,6 +207,13 @@ void AdsControl::CheckAdsBefore() {
     CallX2(0);
     Launch(x4AllCor, BuffX4All_Timer(0));
     Launch(x3AllCor, BuffX3All_Timer(0));
+}
+
+int AdsControl::AdGoldReward() const {
+    GameMaster* gm = Master();
+    const RunningMachineStat* row =
+        gm && gm->currentRunnningMachine ? gm->currentRunnningMachine->Row(Prefs().Get(keys::PveRivalStage)) : nullptr;
+    return row ? gm->MultipliedGold(SatMul(5, row->goldReward)) : 0;
 }
 
 bool AdsControl::HoldsTimerHandles() const {

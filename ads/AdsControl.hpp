@@ -65,6 +65,9 @@ public:
     void ReceiveRewardTimer();
     void OpenRewardTimerWindow();
     bool HoldsTimerHandles() const override;
+    // The gold reward index 8 pays now (the notices show the same figure); 0 without a
+    // treadmill row for "PVE Rival Stage".
+    int AdGoldReward() const;
 
     Routine BuffGold_AdsTimer(float time);
     Routine BuffExp_AdsTimer(float time);

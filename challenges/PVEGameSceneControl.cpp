@@ -599,10 +599,10 @@ void PVEGameSceneControl::PayFirstGift(RunningType kind, int32_t indexLevel) {
 }
 
 void PVEGameSceneControl::CheckSale() {
-    // The quick-sale offers come with a later feature; until then a loss offers no sale.
-    Log("race: no quick-sale check for " +
-        keys::LoseSaleCheck(RunningTypeName(currentLevel.runningType), currentIndexLevel).name +
-        ": no quick sales in this build");
+    const std::string key = keys::LoseSaleCheck(RunningTypeName(currentLevel.runningType), currentIndexLevel).name;
+    CanvasComponentList* hub = CanvasComponentList::myInstance(engine());
+    if (QuickSale* s = hub ? hub->sale.Get() : nullptr) s->CheckSaleAfterLoss(key);
+    else Log("race: no quick sales in this scene; no sale check for " + key);
 }
 
 bool PVEGameSceneControl::HoldsTaps() const {

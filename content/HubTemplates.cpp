@@ -1,4 +1,5 @@
 #include "content/HubTemplates.hpp"
+#include "content/NoticeWindows.hpp"
 
 #include "core/DestroyAfter.hpp"
 #include "content/BackKeyClose.hpp"
@@ -120,19 +121,6 @@ Template Burst(const std::string& name, const std::string& kind, bool isDiamond,
                     }};
 }
 
-Template Warning(const LayoutSet& layouts, const std::string& name, const std::string& term) {
-    return LayoutTemplate(name, layouts.Find("warning"), [term](SceneObject& root, LayoutBuild& build) {
-        root.AddComponent<CanvasGroup>()->blocksRaycasts = false;
-        if (auto* label = build.Get<LocalizedText>("Label")) {
-            label->term = term;
-            label->Localize();
-        }
-        auto* pop = root.AddComponent<PopLabel>();
-        pop->duration = 1.5f;
-        pop->rise = 50;
-        root.AddComponent<DestroyAfter>()->time = 1.5f;
-    });
-}
 }  // namespace
 
 HubTemplates MakeHubTemplates(const LayoutSet& layouts) {
@@ -149,8 +137,8 @@ HubTemplates MakeHubTemplates(const LayoutSet& layouts) {
                        o.AddComponent<CanvasGroup>()->blocksRaycasts = false;
                        o.AddChild("Sparkle", {-60, -60, 120, 120})->AddComponent<SparkleView>()->duration = 0.8f;
                    }};
-    h.notEnoughWarningDiamond = Warning(layouts, "NotEnoughDiamond", "NotEnoughDiamond");
-    h.notEnoughWarningGoldCoin = Warning(layouts, "NotEnoughGold", "NotEnoughGold");
+    h.notEnoughWarningDiamond = MakeDiamondNotice(layouts);
+    h.notEnoughWarningGoldCoin = MakeGoldNotice(layouts, "NotEnoughGold");
     h.cat2Unlock = Cat2Unlock(layouts);
     return h;
 }

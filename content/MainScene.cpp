@@ -1,4 +1,6 @@
 #include "content/MainScene.hpp"
+#include "ads/QuickSaleControl.hpp"
+#include "content/NoticeWindows.hpp"
 
 #include "ads/AdMediationControl.hpp"
 #include "ads/AdsControl.hpp"
@@ -139,6 +141,11 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
         hub->weeklyNotice = bar.weeklyNotice;
         hub->adsPanelNotice = boosts.adsPanelNotice;
     }
+    // Quick sales: a failed buy's notice and a lost race reach them through the hub.
+    auto* sales = managers->AddChild("QuickSaleControl")->AddComponent<QuickSaleControl>();
+    sales->sale = MakeSaleWindows(content.layouts);
+    sales->remind = MakeRemindWindows(content.layouts);
+    if (auto* hub = canvas->GetComponent<CanvasComponentList>()) hub->sale = sales;
     // Beside the right-hand bar; its window comes to the top when it opens.
     BuildAchievements(*canvas, *managers, content.layouts, content.achievements);
     // Open windows cover the room's side bars and buttons.

@@ -1,6 +1,7 @@
 #include "content/UpgradeWindow.hpp"
 
 #include "content/BackKeyClose.hpp"
+#include "content/NoticeWindows.hpp"
 #include "content/PanelSwitch.hpp"
 #include "core/InformationShowing.hpp"
 
@@ -11,11 +12,7 @@
 
 namespace zt {
 
-Template MakeGoldWarning(const LayoutSet& layouts) {
-    return LayoutTemplate("WarningMoney", layouts.Find("gold_warning"), [](SceneObject& root, LayoutBuild&) {
-        root.AddComponent<PanelControl>();
-    });
-}
+Template MakeGoldWarning(const LayoutSet& layouts) { return MakeGoldNotice(layouts, "WarningMoney"); }
 
 Template MakePlaceholderWindow(const LayoutSet& layouts, Ref<ButtonWindowSetControl> bar, const std::string& name,
                                const std::string& titleTerm) {

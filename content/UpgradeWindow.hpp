@@ -1,6 +1,6 @@
 #pragma once
-// The upgrade window (layout "upgrade_window"), its not-enough-gold warning
-// ("gold_warning") and the titled frames of the windows that are not built yet
+// The upgrade window (layout "upgrade_window"), its not-enough-gold notice
+// ("notice_gold") and the titled frames of the windows that are not built yet
 // ("placeholder_window").
 #include <string>
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ChallengeRace.hpp"
+#include "core/QuickSale.hpp"
 #include "core/RemoteParameters.hpp"
 #include "core/RewardedAds.hpp"
 #include "core/TutorialGuide.hpp"
@@ -47,6 +48,7 @@ public:
     Ref<RewardedAds> ads;  // the ad reward timers
     Ref<ChallengeRace> PVE;   // the challenge race
     Ref<TutorialGuide> tuto;  // the tutorial; unset once it has ended
+    Ref<QuickSale> sale;      // the quick sales
     std::vector<std::string> tier;  // art of the tier badges of item cards, by tier
     std::vector<Ref<SceneObject>> dailyWindow;
 
@@ -96,6 +98,7 @@ public:
         ZT_FIELD_OPTIONAL(b, ads);
         ZT_FIELD_OPTIONAL(b, PVE);
         ZT_FIELD_OPTIONAL(b, tuto);
+        ZT_FIELD_OPTIONAL(b, sale);
         ZT_FIELD(b, dailyWindow);
         ZT_OP_AS(b, CallReceiveDiamondFX, void());
         ZT_OP(b, CallReceiveGoldFX);

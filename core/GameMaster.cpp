@@ -164,15 +164,18 @@ void GameMaster::PayLap() {
 void GameMaster::Reward(int _rewardGold, int _rewardExp) { RewardWithMultipliers(_rewardGold, _rewardExp); }
 
 LapPaid GameMaster::RewardWithMultipliers(int _rewardGold, int _rewardExp) {
-    const float buffGold = player ? player->buffGold : 1.0f;
     const float buffExp = player ? player->buffExp : 1.0f;
-    const int goldMulti = buffControl ? buffControl->goldMulti : 1;
     const int expMulti = buffControl ? buffControl->expMulti : 1;
-    const float gold = buffGold * static_cast<float>(SatMul(_rewardGold, goldMulti));
     const float expGain = buffExp * static_cast<float>(SatMul(_rewardExp, expMulti));
-    const LapPaid paid{TruncToInt(gold), TruncToInt(expGain)};
+    const LapPaid paid{MultipliedGold(_rewardGold), TruncToInt(expGain)};
     PayReward(paid.gold, paid.exp);
     return paid;
+}
+
+int GameMaster::MultipliedGold(int _rewardGold) const {
+    const float buffGold = player ? player->buffGold : 1.0f;
+    const int goldMulti = buffControl ? buffControl->goldMulti : 1;
+    return TruncToInt(buffGold * static_cast<float>(SatMul(_rewardGold, goldMulti)));
 }
 
 void GameMaster::RewardFixed(int _rewardGold, int _rewardExp) { PayReward(_rewardGold, _rewardExp); }

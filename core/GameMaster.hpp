@@ -73,6 +73,8 @@ public:
     Routine RewardAfterRunCorountine();
     void Reward(int _rewardGold, int _rewardExp);
     void RewardFixed(int _rewardGold, int _rewardExp);
+    // The gold Reward(gold, ...) pays once the gold multiplier and the runner's bonus apply.
+    int MultipliedGold(int _rewardGold) const;
     void Reward(int _rewardDiamond);
     void AddPrefAValue(const std::string& pref, int value);
     static int ExpNeedToLevelUp(int level);

@@ -10,6 +10,7 @@
 #include "app/lib/Game.hpp"
 #include "app/lib/SaveProblemSession.hpp"
 #include "ads/AdsControl.hpp"
+#include "ads/QuickSaleControl.hpp"
 #include "content/Layout.hpp"
 #include "content/HubTemplates.hpp"
 #include "content/UpgradeWindow.hpp"
@@ -76,6 +77,10 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
         {"quit question", MakeQuitQuestion(test::ShippedLayouts()), canvas},
     };
     for (const Template& t : bar->windowSet) windows.push_back({t.name, t, bar->contentWindow.Get()});
+    auto* sales = dynamic_cast<QuickSaleControl*>(hub->sale.Get());
+    ASSERT_NE(sales, nullptr);
+    for (const auto* list : {&sales->sale, &sales->remind})
+        for (const Template& t : *list) windows.push_back({t.name, t, canvas});
     const std::size_t barWindows = bar->windowSet.size();
     ASSERT_EQ(barWindows, 5u);
 

@@ -2,6 +2,7 @@
 
 #include "app/lib/AchievementCommands.hpp"
 #include "app/lib/AdCommands.hpp"
+#include "app/lib/SaleCommands.hpp"
 #include "app/lib/BoostCommands.hpp"
 #include "app/lib/RaceCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
@@ -113,6 +114,7 @@ HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeO
     AddRaceCommands(*this);
     AddAchievementCommands(*this);
     AddNoticeCommands(*this);
+    AddSaleCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
