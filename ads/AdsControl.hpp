@@ -66,6 +66,14 @@ public:
     void OpenRewardTimerWindow();
     bool HoldsTimerHandles() const override;
 
+    // Offer grants, shared by the shop and the sale windows. Each sets its flags to 1, so a
+    // repeated grant changes nothing but the diamonds of BuyDiamond.
+    void Buy_Starter_Pack();
+    void Buy_Diamond_Pack();
+    void BuyDiamond(int number);
+    void Buy_Silver_Boost();
+    void Buy_Gold_Boost();
+
     Routine BuffGold_AdsTimer(float time);
     Routine BuffExp_AdsTimer(float time);
     Routine BuffX4All_Timer(float time);
@@ -106,6 +114,11 @@ public:
         ZT_OP(b, CheckAdsBefore);
         ZT_OP(b, ReceiveRewardTimer);
         ZT_OP(b, OpenRewardTimerWindow);
+        ZT_OP(b, Buy_Starter_Pack);
+        ZT_OP(b, Buy_Diamond_Pack);
+        ZT_OP(b, BuyDiamond);
+        ZT_OP(b, Buy_Silver_Boost);
+        ZT_OP(b, Buy_Gold_Boost);
     }
 
 private:
@@ -122,6 +135,9 @@ private:
     void ShowAutorunOffer(bool offer);
     void AutorunOwnedState();
     std::string SecondToTime(int seconds) const;
+    void CloseOpenWindow();
+    void UpdateBuffs();
+    void GrantPack(const SaveKey<int>& packKey, bool quadruple);
 };
 
 }  // namespace zt

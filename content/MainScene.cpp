@@ -126,6 +126,7 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     auto* ads = managers->AddChild("AdsControl")->AddComponent<AdsControl>();
     WindowBarParts bar = BuildWindowBar(canvas, content.layouts, ads);
     gm->ads = ads;
+    gm->windowSetButton = bar.control;  // the shop's grants close the open window
     buffs->adsControl = ads;
     const BoostBarParts boosts = BuildBoostBar(canvas, buffs, ads, content.layouts);
     gm->autorun = boosts.autorun;
