@@ -1,5 +1,7 @@
 #include "content/MainScene.hpp"
 
+#include "content/ShopWindow.hpp"
+
 #include "ads/AdMediationControl.hpp"
 #include "ads/AdsControl.hpp"
 #include "challenges/ChallengeStageList.hpp"
@@ -127,6 +129,7 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     WindowBarParts bar = BuildWindowBar(canvas, content.layouts, ads);
     gm->ads = ads;
     gm->windowSetButton = bar.control;  // the shop's grants close the open window
+    ConnectSimulatedStore(canvas->engine(), canvas, content.layouts);
     buffs->adsControl = ads;
     const BoostBarParts boosts = BuildBoostBar(canvas, buffs, ads, content.layouts);
     gm->autorun = boosts.autorun;

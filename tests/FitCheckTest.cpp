@@ -12,6 +12,7 @@
 #include "ads/AdsControl.hpp"
 #include "content/Layout.hpp"
 #include "content/HubTemplates.hpp"
+#include "content/ShopWindow.hpp"
 #include "content/UpgradeWindow.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
@@ -73,6 +74,7 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
         {"upgrade gold warning", MakeGoldWarning(test::ShippedLayouts()), canvas},
         {"second cat", GameMaster::myInstance(e)->cat2Unlock, canvas},
         {"quit question", MakeQuitQuestion(test::ShippedLayouts()), canvas},
+        {"simulated purchase", MakeSimulatedPurchaseWindow(test::ShippedLayouts()), canvas},
     };
     for (const Template& t : bar->windowSet) windows.push_back({t.name, t, bar->contentWindow.Get()});
     const std::size_t barWindows = bar->windowSet.size();

@@ -24,6 +24,7 @@ class DesktopConsent;
 class FileAttribution;
 class SharedPreferences;
 class SimulatedAdNetwork;
+class SimulatedStore;
 class StoredDeviceId;
 class AnalyticsService;
 class AnalyticsTee;
@@ -72,6 +73,7 @@ public:
     Localization& localization() { return *localization_; }
     const std::string& dataDir() const { return dataDir_; }
     SimulatedAdNetwork& adNetwork() { return *adNetwork_; }
+    SimulatedStore& shopStore() { return *shopStore_; }
     DesktopConsent& consent() { return *consent_; }
     const GameOptions& options() const { return options_; }
 
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<SharedPreferences> sharedPrefs_;
     std::unique_ptr<StoredDeviceId> deviceId_;
     std::unique_ptr<SimulatedAdNetwork> adNetwork_;
+    std::unique_ptr<SimulatedStore> shopStore_;
     std::unique_ptr<DesktopConsent> consent_;
     std::unique_ptr<FileAttribution> attribution_;
     std::unique_ptr<Engine> engine_;
