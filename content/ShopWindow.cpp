@@ -4,6 +4,7 @@
 #include "content/SimulatedPurchaseWindow.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Text.hpp"
+#include "platform/localization/Localization.hpp"
 #include "platform/store/SimulatedStore.hpp"
 #include "retention/ShopControl.hpp"
 
@@ -43,8 +44,15 @@ void ConnectSimulatedStore(Engine& engine, SceneObject* canvas, const LayoutSet&
         if (!parent) return false;
         SceneObject* w = e->Instantiate(window, *parent);
         if (!w) return false;
+        // A product is a term, or an amount and a term ("500 ShopDiamondsAbout"), shown in the
+        // player's language.
+        const Localization* words = e->Find<Localization>();
+        const size_t space = product.find(' ');
+        const std::string amount = space == std::string::npos ? std::string() : product.substr(0, space + 1);
+        const std::string term = space == std::string::npos ? product : product.substr(space + 1);
+        const std::string name = words ? words->GetTerm(term) : std::string();
         if (SceneObject* label = w->Find("Box/Product"))
-            if (Text* t = label->GetComponent<Text>()) t->text = product;
+            if (Text* t = label->GetComponent<Text>()) t->text = amount + (name.empty() ? term : name);
         return true;
     });
 }

@@ -154,12 +154,12 @@ void ShopControl::PayThenGrant(const std::string& product, std::function<void(Sh
 
 void ShopControl::Purchase(int offer) {
     switch (offer) {
-        case kStarterPack: PayThenGrant("Starter_Pack", [](ShopControl& s) { s.Buy_Starter_Pack(); }); return;
-        case kDiamondPack: PayThenGrant("Diamond_Pack", [](ShopControl& s) { s.Buy_Diamond_Pack(); }); return;
-        case kSilverBoost: PayThenGrant("SilverBoost", [](ShopControl& s) { s.Buy_Silver_Boost(); }); return;
-        case kGoldBoost: PayThenGrant("GoldBoost", [](ShopControl& s) { s.Buy_Gold_Boost(); }); return;
-        case kSetBlossom: PayThenGrant("Set Blossom Wizard", [](ShopControl& s) { s.GetSetBlossom4(); }); return;
-        case kSetHarle: PayThenGrant("Set Harle Moonlight", [](ShopControl& s) { s.GetSetHarle3(); }); return;
+        case kStarterPack: PayThenGrant("ShopStarterPack", [](ShopControl& s) { s.Buy_Starter_Pack(); }); return;
+        case kDiamondPack: PayThenGrant("ShopDiamondPack", [](ShopControl& s) { s.Buy_Diamond_Pack(); }); return;
+        case kSilverBoost: PayThenGrant("ShopSilverBoost", [](ShopControl& s) { s.Buy_Silver_Boost(); }); return;
+        case kGoldBoost: PayThenGrant("ShopGoldBoost", [](ShopControl& s) { s.Buy_Gold_Boost(); }); return;
+        case kSetBlossom: PayThenGrant("ShopSetBlossom", [](ShopControl& s) { s.GetSetBlossom4(); }); return;
+        case kSetHarle: PayThenGrant("ShopSetHarle", [](ShopControl& s) { s.GetSetHarle3(); }); return;
         default: LogError("no shop offer " + std::to_string(offer)); return;
     }
 }
@@ -169,7 +169,7 @@ void ShopControl::PurchaseDiamond(int number) {
         LogError("no diamond offer of " + std::to_string(number));
         return;
     }
-    PayThenGrant(std::to_string(number) + " diamonds", [number](ShopControl& s) { s.Buy_Diamond(number); });
+    PayThenGrant(std::to_string(number) + " ShopDiamondsAbout", [number](ShopControl& s) { s.Buy_Diamond(number); });
 }
 
 }  // namespace zt

@@ -180,7 +180,7 @@ TEST_F(ShopControlTest, SilverBoostTwiceStaysOneContribution) {
 TEST_F(ShopControlTest, StoreGrantsOnlyAConfirmedPurchase) {
     Build();
     shop->Purchase(ShopControl::kSilverBoost);
-    ASSERT_EQ(asked, std::vector<std::string>{"SilverBoost"});
+    ASSERT_EQ(asked, std::vector<std::string>{"ShopSilverBoost"});
     storeService.Answer(false);
     Frames(1);
     EXPECT_EQ(store.Get(keys::SilverBoost), 0);
