@@ -55,6 +55,7 @@ BENCHMARK(BM_RoomFrame);
 void BM_RaceFrame(benchmark::State& state) {
     TempDir dir;
     auto g = MakeGame(dir.path);
+    g->prefs().SetInt("Level", 2);  // rival races open at level 3
     if (!zt::StartRaceStage(*g, zt::RunningType::RivalRun, 0).empty()) std::abort();
     auto* race = dynamic_cast<zt::PVEGameSceneControl*>(zt::CanvasComponentList::myInstance(g->engine())->PVE.Get());
     if (!race) std::abort();

@@ -7,6 +7,9 @@
 #include "content/CatArt.hpp"
 #include "content/VectorPen.hpp"
 #include "platform/engine/Animator.hpp"
+#include "retention/BaseFMS.hpp"
+#include "retention/BaseFMSEvent.hpp"
+#include "retention/BaseUI_FMS.hpp"
 #include "platform/engine/SceneObject.hpp"
 #include "platform/skeleton/SkeletonAnimation.hpp"
 
@@ -137,15 +140,67 @@ bool CatView::AddDefaultSkins(Skeleton& skeleton, std::string* error) {
     return why.empty();
 }
 
+namespace {
+// Each state starts its clip on the skeleton; a cat in a custom outfit ("IsHaveCustom", set by
+// the cat) has clips of its own for all but the jump.
+void AddCatStates(Animator& a) {
+    struct State {
+        const char* name;
+        const char* clip;
+        bool loop;
+        const char* floatName;  // null: the same clip in every outfit
+        float value;
+    };
+    const State states[] = {
+        {"Idle1", "idle", true, "IdleTime", 0},  // idle time counts from the state's start
+        {"Walk", "walk", true, "BlendRun", 0.5f},
+        {"Run", "run", true, "IdleTime", 0},
+        {"Jump", "jump", false, nullptr, 0},
+        {"Win", "win", true, "IdleTime", 0},
+    };
+    for (const State& s : states) {
+        a.AddState(s.name);
+        if (!s.floatName) {
+            auto* b = a.AddBehaviour<BaseFMS>(s.name);
+            b->animationClip = s.clip;
+            b->loop = s.loop;
+            continue;
+        }
+        auto* b = a.AddBehaviour<BaseFMSEvent>(s.name);
+        b->animationClip1 = s.clip;
+        b->animationClip2 = std::string(s.clip) + "-custom";
+        b->loop = s.loop;
+        b->floatName = s.floatName;
+        b->valueSet = s.value;
+    }
+    // The walk-in and a jump hand over to the run by themselves.
+    a.AddExitTransition("Walk", "Run", 1.5f);
+    a.AddExitTransition("Jump", "Run", CatView::kJumpSeconds);
+    a.defaultState = "Idle1";
+}
+}  // namespace
+
 CatBody AddCatBody(SceneObject& o) {
     CatBody body;
     body.skeleton = o.AddComponent<SkeletonAnimation>();
     CatView::AddDefaultSkins(body.skeleton->skeleton);
     body.skeleton->skeleton.SetAnimation("run", true);
     body.animator = o.AddComponent<Animator>();
-    for (const char* s : {"Idle1", "Walk", "Jump", "Run", "Win"}) body.animator->AddState(s);
+    AddCatStates(*body.animator);
     o.AddComponent<CatView>();
     return body;
+}
+
+SkeletonGraphic* AddCatPicture(SceneObject& o, int catIndex) {
+    auto* skel = o.AddComponent<SkeletonGraphic>();
+    CatView::AddDefaultSkins(skel->skeleton);
+    skel->skeleton.SetSkin(CatView::DefaultSkinNames(catIndex));
+    auto* a = o.AddComponent<Animator>();
+    a->AddState("Idle1");
+    a->AddBehaviour<BaseUI_FMS>("Idle1")->animationClip = "run";
+    a->defaultState = "Idle1";  // entered each time the window shows the picture
+    o.AddComponent<CatView>();
+    return skel;
 }
 
 std::vector<std::string> CatView::DefaultSkinNames(int catIndex) {

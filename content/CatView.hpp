@@ -16,6 +16,7 @@ class Animator;
 class SceneObject;
 class Skeleton;
 class SkeletonAnimation;
+class SkeletonGraphic;
 
 class CatView : public Component {
     ZT_COMPONENT(CatView)
@@ -42,5 +43,9 @@ struct CatBody {
     Animator* animator = nullptr;
 };
 CatBody AddCatBody(SceneObject& o);
+
+// A cat drawn in a window (an interface skeleton) in its default look, its clip started
+// each time the window shows it.
+SkeletonGraphic* AddCatPicture(SceneObject& o, int catIndex);
 
 }  // namespace zt

@@ -81,10 +81,7 @@ Template Cat2Unlock(const LayoutSet& layouts) {
             cats->catSet.push_back(entry);
         }
         if (SceneObject* picture = build.Get<SceneObject>("Panel/Picture")) {
-            auto* skel = picture->AddComponent<SkeletonAnimation>();
-            CatView::AddDefaultSkins(skel->skeleton);
-            skel->skeleton.SetAnimation("run", true);
-            picture->AddComponent<CatView>();
+            SkeletonGraphic* skel = AddCatPicture(*picture, 0);  // the portrait dresses it as its cat
             auto* portrait = picture->AddComponent<CatPortrait>();
             portrait->skeleton = skel;
             build.Wire(portrait->picture, "Panel/Picture");

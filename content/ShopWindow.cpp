@@ -2,10 +2,12 @@
 
 #include "content/BackKeyClose.hpp"
 #include "content/SimulatedPurchaseWindow.hpp"
+#include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Text.hpp"
 #include "platform/localization/Localization.hpp"
 #include "platform/store/SimulatedStore.hpp"
+#include "retention/AutoSetActiveBySavedFlag.hpp"
 #include "retention/ShopControl.hpp"
 
 namespace zt {
@@ -23,6 +25,17 @@ Template MakeShopWindow(const LayoutSet& layouts, Ref<ButtonWindowSetControl> ba
             if (build.Wire(page, "Page" + n)) shop->tabs.push_back(page);
             if (Text* caption = build.Get<Text>("Tab" + n + "/Caption")) shop->tabsText.push_back(caption);
         }
+        // Owned offers hide; a set grant re-shows its page, which checks again.
+        const std::pair<const char*, const SaveKey<int>*> owned[] = {
+            {"SilverBoost", &keys::SilverBoost}, {"GoldBoost", &keys::GoldBoost},
+            {"StarterPack", &keys::StarterPack}, {"DiamondPack", &keys::DiamondPack},
+            {"SetBlossom", &keys::SetBlossomWizardOwned}, {"SetHarle", &keys::SetHarleMoonlightOwned}};
+        for (const auto& [row, flag] : owned)
+            if (SceneObject* o = build.Get<SceneObject>(std::string("Page0/") + row)) {
+                auto* hide = o->AddComponent<AutoSetActiveBySavedFlag>();
+                hide->pref = flag->name;
+                hide->isSame = false;
+            }
         for (const char* row : {"Page2/Exchange100", "Page2/Exchange500", "Page2/Exchange1000", "Page2/WatchAd"})
             if (Text* label = build.Get<Text>(std::string(row) + "/Gold")) shop->goldCoinChargeDes.push_back(label);
     });

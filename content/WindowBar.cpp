@@ -4,6 +4,7 @@
 
 #include "content/ChallengeWindow.hpp"
 #include "content/CollectionWindow.hpp"
+#include "content/InventoryWindow.hpp"
 #include "content/ShopWindow.hpp"
 #include "content/UpgradeWindow.hpp"
 #include "core/AudioControl.hpp"
@@ -54,7 +55,7 @@ WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts, Ads
         MakeChallengeWindow(layouts, ref, "ChallengeWindow", false),
         MakeUpgradeWindow(layouts, ref, canvas),
         MakeCollectionWindow(layouts, ref),
-        MakePlaceholderWindow(layouts, ref, "InventoryWindow", "Inventory"),
+        MakeInventoryWindow(layouts, ref),
         MakeShopWindow(layouts, ref),
     };
     control->alterPVE = MakeChallengeWindow(layouts, ref, "ChallengeWindowAlt", true);

@@ -16,7 +16,7 @@ void WornLook::Show(bool worn) {
     shownWorn_ = worn;
     if (Image* f = face.Get()) f->color = worn ? wornColor : wearColor_;
     if (LocalizedText* l = label.Get()) {
-        l->term = worn ? "Worn" : "Equip";
+        l->term = worn ? wornTerm : wearTerm;
         l->Localize();
     }
 }

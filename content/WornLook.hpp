@@ -1,6 +1,8 @@
 #pragma once
 // The wear control of the item already worn cannot be pressed; this shows it: a grey face
 // reading "Worn" instead of "Wear". It follows the button, so it holds whoever disables it.
+#include <string>
+
 #include "platform/engine/Button.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/Image.hpp"
@@ -16,6 +18,8 @@ public:
     Ref<Image> face;
     Ref<LocalizedText> label;
     Color wornColor{170, 170, 170};
+    std::string wornTerm = "Worn";
+    std::string wearTerm = "Equip";
 
     void Start() override;
     void Update() override;

@@ -18,6 +18,7 @@
 #include "core/PlayerController.hpp"
 #include "core/CanvasComponentList.hpp"
 #include "core/SettingControl.hpp"
+#include "platform/engine/Button.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/Text.hpp"
 #include "platform/localization/Localization.hpp"
@@ -302,6 +303,39 @@ TEST_F(FitCheckTest, TheCollectionWindowFitsEveryCardOfBothCats) {
             game->Quit();
         }
     }
+}
+
+// The inventory on each of its pages: a plain, an in-use and a locked background (its ad
+// offer shown), and a chosen and a choosable cat.
+TEST_F(FitCheckTest, TheInventoryFitsOnBothPagesInBothLanguages) {
+    test::TempFolder dir("zt-fit");
+    auto game = test::StartHeadlessGame(dir.Path(), {{"Level", 40},
+                                                     {"Blossom Character Unlock", 1},
+                                                     {"Harle Character Unlock", 1},
+                                                     {"CurrentCharacter", 1},
+                                                     {"Background_Background 1", 1},
+                                                     {"Background_Background 2", 1},
+                                                     {"LastBackground", 1}});
+    ASSERT_TRUE(game);
+    game->Step();
+    Engine& e = game->engine();
+    auto* bar = e.FindPath("Canvas/WindowBar")->GetComponent<ButtonWindowSetControl>();
+    for (const char* lang : {"en", "vi"}) {
+        ASSERT_TRUE(game->localization().SetLanguage(lang));
+        bar->ChangeWindow(3);
+        game->Step();
+        SceneObject* window = bar->curentWindow.Get();
+        ASSERT_NE(window, nullptr);
+        for (const char* page : {"Backgrounds", "Cats"}) {
+            ASSERT_TRUE(e.Press(*window->Find(std::string("Tabs/") + page)->GetComponent<Button>()));
+            game->Step();
+            ASSERT_TRUE(window->Find(std::string("Pages/") + page)->ActiveInHierarchy());
+            for (const std::string& f : Check(*window)) ADD_FAILURE() << "inventory " << page << ", " << lang << ": " << f;
+        }
+        bar->Close();
+        game->Step();
+    }
+    game->Quit();
 }
 
 // The window shown instead of the game when the save cannot be opened, in each of its forms,

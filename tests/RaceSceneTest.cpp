@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(dir.Path().empty());
         test::ConsentOnRecord(dir.Path());
-        game = test::StartHeadlessGame(dir.Path());
+        // Every kind of race open: the challenge window refuses a kind below its level.
+        game = test::StartHeadlessGame(dir.Path(), {{"Level", 20}});
         ASSERT_TRUE(game);
         Frames(60);
         e = &game->engine();
@@ -151,13 +152,16 @@ protected:
     }
 };
 
-// A new player's first race, as a script plays it: started like the window's play button,
+// A new player's first race, as a script plays it: started through the window's play button,
 // taps refused until go, tapped to the win, claimed, and back in a room that has moved to its
 // second lap row, with the tutorial over.
 TEST_F(RaceDriverTest, AFreshPlayerWinsTheFirstRivalStageAndTheRoomMovesOn) {
     StartGame(11, "2026-12-22T10:00:00");
     Do("frames 2");
     ASSERT_EQ(Do("consent accept"), "ok");
+    // Shown level 3, where the challenges open.
+    ASSERT_EQ(Do("set int Level 2"), "ok");
+    ASSERT_EQ(Do("restart"), "ok");
     Do("advance 2");
     const std::string lapBefore = Do("text GameMaster.meterText");
     EXPECT_NE(lapBefore.find("/ 50 m"), std::string::npos) << lapBefore;

@@ -85,6 +85,20 @@ TEST_F(ShopWindowTest, SimulatedPurchaseGrantsOnlyOnConfirm) {
     EXPECT_EQ(Saved(keys::X2Boost), 0);
     EXPECT_EQ(Saved(keys::Diamond), 7);
     EXPECT_EQ(bar->OpenWindowIndex(), -1);  // the grant closes the shop
+
+    // Owned offers no longer show; the others still do.
+    bar->ChangeWindow(ButtonWindowSetControl::kShop, 0);
+    game->Step();
+    EXPECT_FALSE(Shown(std::string(kShop) + "/Page0/DiamondPack"));
+    EXPECT_TRUE(Shown(std::string(kShop) + "/Page0/SilverBoost"));
+    ASSERT_TRUE(Press(std::string(kShop) + "/Page0/SetBlossom/Buy"));
+    game->Step();
+    ASSERT_TRUE(Press("Canvas/SimulatedPurchase/Box/Confirm"));
+    game->Step();
+    game->Step();
+    EXPECT_EQ(Saved(keys::SetBlossomWizardOwned), 1);
+    EXPECT_FALSE(Shown(std::string(kShop) + "/Page0/SetBlossom"));  // the set grant keeps the shop open
+    EXPECT_TRUE(Shown(std::string(kShop) + "/Page0/SetHarle"));
 }
 
 }  // namespace

@@ -6,11 +6,8 @@
 
 #include "challenges/ChallengeStageList.hpp"
 #include "challenges/PVEGameSceneControl.hpp"
-#include "core/AnalysticsControl.hpp"
-#include "core/AutorunControl.hpp"
+#include "challenges/PVEMenuControl.hpp"
 #include "core/CanvasComponentList.hpp"
-#include "core/GameMaster.hpp"
-#include "core/PlayerController.hpp"
 #include "platform/engine/Text.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "retention/ButtonWindowSetControl.hpp"
@@ -79,27 +76,20 @@ std::string StartRaceStage(Game& game, RunningType kind, int index) {
         return "stage " + std::to_string(index) + " is locked: " + std::to_string(cleared) + " cleared";
     if (race.stage() != PVEGameSceneControl::Stage::Idle) return "a race is on screen";
 
-    CanvasComponentList* hub = CanvasComponentList::myInstance(e);
-    GameMaster* gm = GameMaster::myInstance(e);
-    if (!hub || !gm) return "no hub";
-    if (TutorialGuide* tuto = hub->tuto.Get())
-        if (SceneObject* panel = tuto->panelTuto.Get()) panel->SetActive(false);
-    if (PlayerController* p = gm->player.Get()) {
-        p->gameObject().SetActive(false);
-        p->gameObject().SetActive(true);
-        p->ResetRunning();
+    // As a player starts one: the challenge window's play button on the stage's card, so the
+    // window's own checks (the kind's unlock level, the other first stage) apply.
+    SceneObject* barObject = e.FindPath("Canvas/WindowBar");
+    auto* windows = barObject ? barObject->GetComponent<ButtonWindowSetControl>() : nullptr;
+    if (!windows) return "no window bar";
+    windows->ChangeWindow(ButtonWindowSetControl::kChallenge);
+    SceneObject* window = windows->curentWindow.Get();
+    PVEMenuControl* menu = window ? window->GetComponentInChildren<PVEMenuControl>(true) : nullptr;
+    if (!menu) return "the challenge window did not open";
+    menu->StartChallenge(index, static_cast<int>(kind));
+    if (race.stage() == PVEGameSceneControl::Stage::Idle) {
+        windows->Close();
+        return "the challenge window refused the stage (its reason is in the log)";
     }
-    if (SceneObject* bar = e.FindPath("Canvas/WindowBar"))
-        if (auto* windows = bar->GetComponent<ButtonWindowSetControl>()) windows->Close();
-    if (AutorunControl* autorun = gm->autorun.Get()) autorun->AutoRunTurnOn(false);
-    race.currentLevel = stages[static_cast<size_t>(index)];
-    race.currentIndexLevel = index;
-    for (auto [ref, shown] : {std::pair{&hub->roomSceneUI, false}, std::pair{&hub->timeRunningUI, true},
-                              std::pair{&hub->theRoomScene, false}, std::pair{&hub->timerRunScene, true}})
-        if (SceneObject* o = ref->Get()) o->SetActive(shown);
-    if (AnalysticsControl* a = gm->analystics.Get())
-        a->FireEvent("Play_PvE_" + std::string(RunningTypeName(kind)) + "_Level_" + std::to_string(index));
-    gm->modeGame = kind == RunningType::TimerRun ? ModeGame::TimerRun : ModeGame::RivalRun;
     return "";
 }
 

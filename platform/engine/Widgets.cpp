@@ -112,11 +112,25 @@ void Animator::Play(const std::string& state) {
     }
     current_ = state;
     stateTime_ = 0;
+    defaultPending_ = false;
+    if (auto b = behaviours_.find(state); b != behaviours_.end()) {
+        // Taken first: a behaviour may play another state, whose own behaviours then run.
+        std::vector<StateBehaviour*> entered;
+        for (const auto& each : b->second) entered.push_back(each.get());
+        const AnimatorStateInfo info{state};
+        for (StateBehaviour* each : entered) each->OnStateEnter(*this, info, 0);
+    }
     auto it = enter_.find(state);
     if (it == enter_.end()) return;
     const auto calls = it->second;
     for (const auto& fn : calls) fn();
 }
+
+void Animator::AddExitTransition(const std::string& from, const std::string& to, float seconds) {
+    exits_[from] = Exit{to, seconds};
+}
+
+void Animator::OnEnable() { defaultPending_ = true; }
 
 namespace {
 template <typename List>
@@ -148,6 +162,20 @@ AnimatorParam Animator::BoolParam(std::string_view name) { return MakeParam(bool
 
 AnimatorParam Animator::FloatParam(std::string_view name) { return MakeParam(floats_, name); }
 
-void Animator::Update() { stateTime_ += engine().time().deltaTime; }
+void Animator::Update() {
+    if (defaultPending_) {
+        defaultPending_ = false;
+        if (!defaultState.empty()) {
+            Play(defaultState);
+            return;
+        }
+    }
+    stateTime_ += engine().time().deltaTime;
+    auto exit = exits_.find(current_);
+    if (exit != exits_.end() && stateTime_ >= exit->second.seconds) {
+        const std::string next = exit->second.to;
+        Play(next);
+    }
+}
 
 }  // namespace zt

@@ -60,10 +60,57 @@ std::string Skeleton::AttachmentAt(const std::string& slot) const {
     return it == pose_.end() ? std::string() : it->second;
 }
 
+// Track 0 is there from the start with no animation, so its time runs before anything plays.
+AnimationState::AnimationState() : tracks_{std::make_shared<TrackEntry>()} {}
+
+std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, const std::string& name, bool loop) {
+    if (trackIndex < 0 || trackIndex >= kMaxTracks) return nullptr;
+    const auto i = static_cast<size_t>(trackIndex);
+    if (i >= tracks_.size()) tracks_.resize(i + 1);
+    auto entry = std::make_shared<TrackEntry>();
+    entry->animation = name;
+    entry->loop = loop;
+    tracks_[i] = entry;
+    return entry;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int trackIndex) const {
+    if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= tracks_.size()) return nullptr;
+    return tracks_[static_cast<size_t>(trackIndex)];
+}
+
+void AnimationState::ClearTrack(int trackIndex) {
+    if (trackIndex >= 0 && static_cast<size_t>(trackIndex) < tracks_.size()) tracks_[static_cast<size_t>(trackIndex)] = nullptr;
+}
+
+void AnimationState::Update(float dt) {
+    for (const auto& t : tracks_)
+        if (t) t->trackTime += dt * t->timeScale;
+}
+
 void Skeleton::SetAnimation(const std::string& name, bool loop) {
-    if (name != animation_) trackTime_ = 0;
-    animation_ = name;
-    loop_ = loop;
+    const std::shared_ptr<TrackEntry> current = state_.GetCurrent(0);
+    if (current && current->animation == name) {
+        current->loop = loop;
+        return;
+    }
+    state_.SetAnimation(0, name, loop);
+}
+
+const std::string& Skeleton::Animation() const {
+    static const std::string kNone;
+    const TrackEntry* t = state_.GetCurrent(0).get();
+    return t ? t->animation : kNone;
+}
+
+bool Skeleton::Looping() const {
+    const std::shared_ptr<TrackEntry> t = state_.GetCurrent(0);
+    return !t || t->loop;
+}
+
+float Skeleton::TrackTime() const {
+    const std::shared_ptr<TrackEntry> t = state_.GetCurrent(0);
+    return t ? t->trackTime : 0.0f;
 }
 
 }  // namespace zt

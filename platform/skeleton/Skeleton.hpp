@@ -1,7 +1,9 @@
 #pragma once
 // Skeleton stand-in: skins made of named attachments per slot, composed into one look,
-// and one animation track whose time advances by the time scale.
+// and an animation state of numbered tracks. Each track's time advances by its entry's own
+// time scale times the skeleton's, which the runner sets every frame from its speed.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,32 @@ struct SkeletonSkin {
     std::string AttachmentFor(const std::string& slot) const;
 };
 
+// One animation playing on a track. Whoever started it may keep it and change its time
+// scale; once the track plays something else, the kept entry no longer moves.
+struct TrackEntry {
+    std::string animation;
+    bool loop = true;
+    float trackTime = 0;
+    float timeScale = 1;
+};
+
+class AnimationState {
+public:
+    static constexpr int kMaxTracks = 16;
+    AnimationState();
+    // Replaces whatever plays on the track with `name` from its start. Null for a track
+    // number below 0 or from kMaxTracks on.
+    std::shared_ptr<TrackEntry> SetAnimation(int trackIndex, const std::string& name, bool loop);
+    // What plays on the track, or null.
+    std::shared_ptr<TrackEntry> GetCurrent(int trackIndex) const;
+    void ClearTrack(int trackIndex);
+    int TrackCount() const { return static_cast<int>(tracks_.size()); }
+    void Update(float dt);
+
+private:
+    std::vector<std::shared_ptr<TrackEntry>> tracks_;
+};
+
 class Skeleton {
 public:
     void AddSkin(SkeletonSkin skin);
@@ -41,21 +69,23 @@ public:
     std::string AttachmentAt(const std::string& slot) const;
     const std::map<std::string, std::string>& Attachments() const { return pose_; }
 
+    // Track 0, for code that plays one animation: the same name again keeps its time.
     void SetAnimation(const std::string& name, bool loop);
-    const std::string& Animation() const { return animation_; }
-    bool Looping() const { return loop_; }
-    void Update(float dt) { trackTime_ += dt * timeScale; }
-    float TrackTime() const { return trackTime_; }
-    float timeScale = 1;
+    const std::string& Animation() const;
+    bool Looping() const;
+    float TrackTime() const;
+
+    AnimationState& State() { return state_; }
+    const AnimationState& State() const { return state_; }
+    void Update(float dt) { state_.Update(dt * timeScale); }
+    float timeScale = 1;  // over every track
 
 private:
     std::map<std::string, SkeletonSkin> skins_;
     std::vector<std::string> composedNames_;
     std::map<std::string, std::string> composed_;
     std::map<std::string, std::string> pose_;
-    std::string animation_;
-    bool loop_ = true;
-    float trackTime_ = 0;
+    AnimationState state_;
 };
 
 }  // namespace zt
