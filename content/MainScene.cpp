@@ -33,6 +33,7 @@
 #include "core/GameMaster.hpp"
 #include "core/GetCamera.hpp"
 #include "core/PlayerController.hpp"
+#include "retention/AndroidNotifications.hpp"
 #include "retention/ChangeGameFromRemoteConfig.hpp"
 #include "retention/RemoteConfig.hpp"
 #include "platform/engine/Button.hpp"
@@ -312,6 +313,8 @@ void BuildMainScene(Engine& engine, const GameContent& content) {
     challenges->stages = content.stages;
     challenges->rivals = content.rivalTemplates;
     BuildRaceScene(engine, s, hub, content);
+    // The reminders are scheduled once, at the first launch's start.
+    s.managers->AddChild("AndroidNotifications")->AddComponent<AndroidNotifications>();
 }
 
 }  // namespace zt

@@ -156,7 +156,7 @@ protected:
 // taps refused until go, tapped to the win, claimed, and back in a room that has moved to its
 // second lap row, with the tutorial over.
 TEST_F(RaceDriverTest, AFreshPlayerWinsTheFirstRivalStageAndTheRoomMovesOn) {
-    StartGame(11, "2026-12-22T10:00:00");
+    StartGame(11, "2026-12-22T10:00:00", /*withTutorial=*/true);
     Do("frames 2");
     ASSERT_EQ(Do("consent accept"), "ok");
     // Shown level 3, where the challenges open.
@@ -200,8 +200,11 @@ TEST_F(RaceDriverTest, AFreshPlayerWinsTheFirstRivalStageAndTheRoomMovesOn) {
     EXPECT_EQ(Do("active Canvas/RaceUI"), "false");
     const std::string lapAfter = Do("text GameMaster.meterText");
     EXPECT_NE(lapAfter.find("/ 60 m"), std::string::npos) << lapAfter;
-    // The first rival stage's gift on the way back is the tutorial's end.
-    EXPECT_GT(std::stoi(Do("get int TutorialAtStart")), 4);
+    // The first rival stage's gift on the way back is the tutorial's end, with both cats.
+    EXPECT_EQ(Do("get int TutorialAtStart"), "5");
+    EXPECT_EQ(Do("get int \"Blossom Character Unlock\""), "1");
+    EXPECT_EQ(Do("get int \"Harle Character Unlock\""), "1");
+    EXPECT_EQ(Do("active Canvas/WindowBar/ShopButton"), "true");
     EXPECT_EQ(Do("press-bound CanvasComponentList.OpenSetting true"), "ok");
 }
 

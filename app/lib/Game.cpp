@@ -6,6 +6,7 @@
 
 #include "app/lib/RefusalReason.hpp"
 #include "content/BackKeyClose.hpp"
+#include "content/CatArt.hpp"
 #include "content/HubTemplates.hpp"
 #include "content/MainScene.hpp"
 #include "content/QuitQuestion.hpp"
@@ -20,6 +21,7 @@
 #include "platform/attribution/FileAttribution.hpp"
 #include "platform/consent/DesktopConsent.hpp"
 #include "platform/consent/SharedPreferences.hpp"
+#include "platform/crash_report/DesktopCrashReport.hpp"
 #include "platform/device/DesktopUrlOpener.hpp"
 #include "platform/device/DeviceId.hpp"
 #include "platform/device/FakeUrlOpener.hpp"
@@ -27,6 +29,8 @@
 #include "platform/engine/NullAudioBackend.hpp"
 #include "platform/localization/Localization.hpp"
 #include "platform/localization/LocalizedText.hpp"
+#include "platform/notifications/DesktopNotifications.hpp"
+#include "platform/notifications/NotifySend.hpp"
 #include "platform/prefs/DataFolder.hpp"
 #include "platform/prefs/SaveBackups.hpp"
 #include "platform/prefs/SaveTransfer.hpp"
@@ -181,6 +185,20 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
     e.Provide<SimulatedStore>(g->shopStore_.get());
     e.Provide<ConsentService>(g->consent_.get());
     e.Provide<AttributionService>(g->attribution_.get());
+    g->WireNotifications(log, options.headless);
+    e.Provide<NotificationService>(g->notifications_.get());
+    // Crash reports: the scene checks and starts the service; a report waiting from a crash is
+    // named in the log by that check.
+    DesktopCrashReportOptions crash;
+    crash.reportsDir = g->dataDir_ + "/" + DesktopCrashReport::kFolderName;
+    crash.version = ZT_VERSION;
+    crash.log = [log](DesktopCrashReportOptions::Level level, const std::string& line) {
+        if (level == DesktopCrashReportOptions::Level::Error) log->Error(line);
+        else if (level == DesktopCrashReportOptions::Level::Info) log->Info(line);
+        else log->Debug(line);
+    };
+    g->crashReport_ = std::make_unique<DesktopCrashReport>(poster, std::move(crash));
+    e.Provide<CrashReporting>(g->crashReport_.get());
     PrefStore* store = g->store_.get();
     e.AddEndOfFrameHook([store] { store->EndFrame(); });
     const GameContent* content = &g->content_;
@@ -193,6 +211,22 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
 }
 
 Game::~Game() { Quit(); }
+
+void Game::WireNotifications(const std::shared_ptr<Logger>& log, bool headless) {
+    const auto logLine = [log](bool isError, const std::string& line) { isError ? log->Error(line) : log->Info(line); };
+    notifications_ = std::make_unique<DesktopNotifications>(dataDir_ + "/notices.json", clock_->LocalTicks(), logLine);
+    // A script's run shows nothing on the desktop of whoever runs it.
+    const char* path = std::getenv("PATH");
+    const std::string program = headless || !path ? "" : NotifySend::Find(path);
+    if (!program.empty())
+        notifySend_ = std::make_unique<NotifySend>(program, "Zoomtail", CatArt::DefaultArtDir() + "/icons", logLine);
+    else if (!headless)
+        log->Info("notifications: no notify-send on PATH; notices are kept but not shown");
+    notifications_->SetShow([this, log](const ScheduledNotification& due) {
+        log->Debug("notifications: \"" + due.channelId + "\" is due: " + due.notice.text);
+        if (notifySend_) notifySend_->Show(due.notice.title, due.notice.text, due.notice.largeIcon);
+    });
+}
 
 void Game::SetAudioBackend(std::unique_ptr<AudioBackend> audio) {
     // The silent backend stands in until the device is open; what it was told carries over.
@@ -331,6 +365,8 @@ void Game::Step(float dt) {
     engine_->Step(dt);
     adNetwork_->Advance(static_cast<double>(dt));
     clock_->Advance(dt);
+    notifications_->Deliver(clock_->LocalTicks());
+    if (notifySend_ && notifySend_->Running() > 0) notifySend_->Reap();
     AnswerSaveButtons();
     // A save that stops (or starts again) reaching the disk is worth a line in the log.
     std::string storeError = StoreError();
@@ -361,7 +397,9 @@ std::string Game::Quit() {
         std::lock_guard lock(postTarget_->mutex);
         postTarget_->engine = nullptr;  // a fetch still running may finish now: its answer is dropped
     }
+    if (crashReport_) crashReport_->Join();  // no thread outlives the game
     engine_.reset();  // scene teardown may still write
+    notifySend_.reset();  // every notice shown has been handed over, no child is left
     if (analytics_) analytics_->Flush();
     std::string err;
     if (store_) {

@@ -21,6 +21,9 @@ namespace zt {
 
 class AudioBackend;
 class DesktopConsent;
+class DesktopNotifications;
+class NotifySend;
+class DesktopCrashReport;
 class FileAttribution;
 class SharedPreferences;
 class SimulatedAdNetwork;
@@ -32,6 +35,7 @@ class FakeAnalytics;
 class FileAnalytics;
 class FakeUrlOpener;
 class Localization;
+class Logger;
 class RemoteConfigService;
 class SqlitePrefStore;
 
@@ -75,6 +79,8 @@ public:
     SimulatedAdNetwork& adNetwork() { return *adNetwork_; }
     SimulatedStore& shopStore() { return *shopStore_; }
     DesktopConsent& consent() { return *consent_; }
+    DesktopNotifications& notifications() { return *notifications_; }
+    DesktopCrashReport& crashReport() { return *crashReport_; }
     const GameOptions& options() const { return options_; }
 
     void Step(float dt = kFrame);
@@ -138,6 +144,10 @@ private:
     std::unique_ptr<SimulatedStore> shopStore_;
     std::unique_ptr<DesktopConsent> consent_;
     std::unique_ptr<FileAttribution> attribution_;
+    std::unique_ptr<DesktopNotifications> notifications_;
+    std::unique_ptr<NotifySend> notifySend_;  // unset: due notices are only logged
+    // Its handlers stay in place until the game object goes, so a crash at quit is reported too.
+    std::unique_ptr<DesktopCrashReport> crashReport_;
     std::unique_ptr<Engine> engine_;
     DrawList drawList_;
     std::string loggedStoreError_;
@@ -147,6 +157,8 @@ private:
     bool quit_ = false;
 
     void AnswerSaveButtons();
+    // The notification records of the data folder and, in the window, notify-send to show them.
+    void WireNotifications(const std::shared_ptr<Logger>& log, bool headless);
 };
 
 }  // namespace zt

@@ -6,6 +6,7 @@
 #include "app/lib/BoostCommands.hpp"
 #include "app/lib/RaceCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
+#include "app/lib/NoticeCommands.hpp"
 #include "app/lib/RemoteAndWindowCommands.hpp"
 #include "app/lib/SaveCommands.hpp"
 
@@ -113,6 +114,7 @@ HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeO
     AddBoostCommands(*this);
     AddRaceCommands(*this);
     AddAchievementCommands(*this);
+    AddNoticeCommands(*this);
 }
 
 HeadlessDriver::~HeadlessDriver() {
