@@ -395,3 +395,63 @@ std::string AdsControl::SecondToTime(int seconds) const {
 }
 
 }  // namespace zt
+
+namespace zt {
+
+// ---- Offer grants ----
+
+void AdsControl::CloseOpenWindow() {
+    if (GameMaster* gm = Master())
+        if (WindowSwitch* bar = gm->windowSetButton.Get()) bar->Close();
+}
+
+void AdsControl::UpdateBuffs() {
+    if (GameMaster* gm = Master())
+        if (BuffControl* buffs = gm->buffControl.Get()) buffs->UpdateBuff();
+}
+
+void AdsControl::GrantPack(const SaveKey<int>& packKey, bool quadruple) {
+    PrefStore& p = Prefs();
+    p.Set(packKey, 1);
+    Show(autoRunAdsPanel, false);
+    CloseOpenWindow();
+    p.Set(keys::RemoveAds, 1);
+    if (GameMaster* gm = Master())
+        if (AdMediation* net = gm->maxAds.Get()) net->HideBanner();
+    p.Set(keys::AutorunUnlocked, 1);
+    Show(autoRunAdsButton, false);
+    if (quadruple) p.Set(keys::X4Boost, 1);
+    UpdateBuffs();
+    if (GameMaster* gm = Master()) gm->AutoRunTurnOn(true);
+    // The boost's remaining seconds stay saved as they were; autorun no longer needs them.
+    StopRoutine(autoRunCor);
+    if (Image* fill = autoRunFillTime.Get()) fill->gameObject().SetActive(false);
+}
+
+void AdsControl::Buy_Starter_Pack() { GrantPack(keys::StarterPack, false); }
+
+void AdsControl::Buy_Diamond_Pack() { GrantPack(keys::DiamondPack, true); }
+
+void AdsControl::BuyDiamond(int number) {
+    if (GameMaster* gm = Master()) gm->Reward(number);
+    CloseOpenWindow();
+    UpdateBuffs();
+}
+
+void AdsControl::Buy_Silver_Boost() {
+    PrefStore& p = Prefs();
+    p.Set(keys::SilverBoost, 1);
+    CloseOpenWindow();
+    p.Set(keys::X2Boost, 1);
+    UpdateBuffs();
+}
+
+void AdsControl::Buy_Gold_Boost() {
+    PrefStore& p = Prefs();
+    p.Set(keys::GoldBoost, 1);
+    CloseOpenWindow();
+    p.Set(keys::X3Boost, 1);
+    UpdateBuffs();
+}
+
+}  // namespace zt

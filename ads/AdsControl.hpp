@@ -69,6 +69,14 @@ public:
     // treadmill row for "PVE Rival Stage".
     int AdGoldReward() const;
 
+    // Offer grants, shared by the shop and the sale windows. Each sets its flags to 1, so a
+    // repeated grant changes nothing but the diamonds of BuyDiamond.
+    void Buy_Starter_Pack();
+    void Buy_Diamond_Pack();
+    void BuyDiamond(int number);
+    void Buy_Silver_Boost();
+    void Buy_Gold_Boost();
+
     Routine BuffGold_AdsTimer(float time);
     Routine BuffExp_AdsTimer(float time);
     Routine BuffX4All_Timer(float time);
@@ -109,6 +117,11 @@ public:
         ZT_OP(b, CheckAdsBefore);
         ZT_OP(b, ReceiveRewardTimer);
         ZT_OP(b, OpenRewardTimerWindow);
+        ZT_OP(b, Buy_Starter_Pack);
+        ZT_OP(b, Buy_Diamond_Pack);
+        ZT_OP(b, BuyDiamond);
+        ZT_OP(b, Buy_Silver_Boost);
+        ZT_OP(b, Buy_Gold_Boost);
     }
 
 private:
@@ -125,6 +138,9 @@ private:
     void ShowAutorunOffer(bool offer);
     void AutorunOwnedState();
     std::string SecondToTime(int seconds) const;
+    void CloseOpenWindow();
+    void UpdateBuffs();
+    void GrantPack(const SaveKey<int>& packKey, bool quadruple);
 };
 
 }  // namespace zt

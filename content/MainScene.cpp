@@ -2,6 +2,8 @@
 #include "ads/QuickSaleControl.hpp"
 #include "content/NoticeWindows.hpp"
 
+#include "content/ShopWindow.hpp"
+
 #include "ads/AdMediationControl.hpp"
 #include "ads/AdsControl.hpp"
 #include "challenges/ChallengeStageList.hpp"
@@ -132,6 +134,8 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     auto* ads = managers->AddChild("AdsControl")->AddComponent<AdsControl>();
     WindowBarParts bar = BuildWindowBar(canvas, content.layouts, ads);
     gm->ads = ads;
+    gm->windowSetButton = bar.control;  // the shop's grants close the open window
+    ConnectSimulatedStore(canvas->engine(), canvas, content.layouts);
     buffs->adsControl = ads;
     const BoostBarParts boosts = BuildBoostBar(canvas, buffs, ads, content.layouts);
     gm->autorun = boosts.autorun;

@@ -5,6 +5,7 @@
 #include "content/ChallengeWindow.hpp"
 #include "content/CollectionWindow.hpp"
 #include "content/InventoryWindow.hpp"
+#include "content/ShopWindow.hpp"
 #include "content/UpgradeWindow.hpp"
 #include "core/AudioControl.hpp"
 #include "core/CanvasComponentList.hpp"
@@ -55,7 +56,7 @@ WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts, Ads
         MakeUpgradeWindow(layouts, ref, canvas),
         MakeCollectionWindow(layouts, ref),
         MakeInventoryWindow(layouts, ref),
-        MakePlaceholderWindow(layouts, ref, "ShopWindow", "Shop"),
+        MakeShopWindow(layouts, ref),
     };
     control->alterPVE = MakeChallengeWindow(layouts, ref, "ChallengeWindowAlt", true);
 
@@ -66,6 +67,7 @@ WindowBarParts BuildWindowBar(SceneObject* canvas, const LayoutSet& layouts, Ads
     build.Wire(parts.weeklyNotice, "RightBar/Entry0/Notice");
     // The seven-day entry opens the hub's daily window; the timed-gift entry is the timer
     // reward's one place on the main screen: its countdown, its ready label and its window.
+    build.Target(control);  // the offers entry opens the shop
     build.Target(canvas->GetComponent<CanvasComponentList>());
     build.Target(AudioControl::myInstance(canvas->engine()));
     build.Target(ads);

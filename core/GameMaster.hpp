@@ -12,6 +12,7 @@
 #include "core/CollectionScreen.hpp"
 #include "core/ModeGame.hpp"
 #include "core/RewardedAds.hpp"
+#include "core/WindowSwitch.hpp"
 #include "core/RunningMachine.hpp"
 #include "platform/engine/Component.hpp"
 #include "platform/engine/TypeRegistry.hpp"
@@ -51,6 +52,7 @@ public:
     Ref<CollectionScreen> collection;  // the collection window last started, while it is open
     Ref<RewardedAds> ads;              // the rewarded-ad flow; unset until the ads feature is built
     Ref<ChallengeRace> timerRunSceneControl;  // takes the meters while a race runs
+    Ref<WindowSwitch> windowSetButton;  // the window bar; a shop grant closes the open window
     Ref<AdMediation> maxAds;           // the ad network: rewarded videos, interstitials, banner, consent
     Ref<Text> meterText;
     Ref<Text> goldText, diamondText, levelText;
@@ -127,6 +129,7 @@ public:
         ZT_FIELD(b, critText);
         ZT_FIELD(b, tapScreen);
         ZT_FIELD(b, backgroundRoom);
+        ZT_FIELD_OPTIONAL(b, windowSetButton);  // set once the window bar is built
         ZT_FIELD_OPTIONAL(b, fps);  // a developer readout, not in the player's scene
         ZT_FIELD(b, modeGame);
         ZT_FIELD(b, meterRunCurrent);

@@ -115,4 +115,8 @@ inline const SaveKey<int> MusicSetting{"MusicSetting", 1};
 inline const SaveKey<int> Language{"Language", 0};  // 0 English, 1 Vietnamese
 inline const SaveKey<int> LastResolution{"LastResolution", 0};  // written only
 
+// The shop's equipment sets: 1 once the set is owned (hides its offer).
+inline const SaveKey<int> SetBlossomWizardOwned{"Set Blossom Wizard Owned", 0};
+inline const SaveKey<int> SetHarleMoonlightOwned{"Set Harle Moonlight Owned", 0};
+
 }  // namespace zt::keys

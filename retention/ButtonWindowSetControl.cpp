@@ -1,5 +1,7 @@
 #include "retention/ButtonWindowSetControl.hpp"
 
+#include "retention/ShopControl.hpp"
+
 #include <string>
 
 #include "core/AudioControl.hpp"
@@ -133,7 +135,9 @@ void ButtonWindowSetControl::ChangeWindow(int index, int tab) {
     // Only the shop has start tabs; any other window opens as usual and ignores the tab.
     if (index != kShop) LogError("window " + std::to_string(index) + " has no tabs; tab " + std::to_string(tab) + " ignored");
     if (!Spawn(index, windowSet[static_cast<size_t>(index)])) return;
-    // The shop's start tab is set here once the shop window exists.
+    // The shop's start tab is set here once the shop window exists, before its Start.
+    if (SceneObject* w = curentWindow.Get())
+        if (auto* shop = w->GetComponent<ShopControl>()) shop->startTab = tab;
 }
 
 int ButtonWindowSetControl::OpenWindowIndex() const {

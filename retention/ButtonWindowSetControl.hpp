@@ -42,6 +42,8 @@ public:
     void ChangeWindow(int index);
     void ChangeWindow(int index, int tab);
     void Close() override;
+    // The shop opened on one of its tabs (the right-hand bar's offers entry, sale windows).
+    void OpenShopTab(int tab) { ChangeWindow(kShop, tab); }
     // Index of the open window, or -1 when none is open.
     int OpenWindowIndex() const;
 
@@ -58,6 +60,7 @@ public:
         ZT_OP(b, CheckUnlock);
         ZT_OP_AS(b, ChangeWindow, void(int));
         ZT_OP(b, Close);
+        ZT_OP(b, OpenShopTab);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "ads/QuickSaleControl.hpp"
 #include "content/Layout.hpp"
 #include "content/HubTemplates.hpp"
+#include "content/ShopWindow.hpp"
 #include "content/UpgradeWindow.hpp"
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
@@ -75,6 +76,7 @@ TEST_F(FitCheckTest, EveryWindowAndTheHubFitInBothLanguages) {
         {"upgrade gold warning", MakeGoldWarning(test::ShippedLayouts()), canvas},
         {"second cat", GameMaster::myInstance(e)->cat2Unlock, canvas},
         {"quit question", MakeQuitQuestion(test::ShippedLayouts()), canvas},
+        {"simulated purchase", MakeSimulatedPurchaseWindow(test::ShippedLayouts()), canvas},
     };
     for (const Template& t : bar->windowSet) windows.push_back({t.name, t, bar->contentWindow.Get()});
     auto* sales = dynamic_cast<QuickSaleControl*>(hub->sale.Get());

@@ -84,7 +84,7 @@ TEST_F(LanguageSwitchTest, ClosedWindowsStopFollowingAndTheChoiceSurvivesARestar
     ASSERT_EQ(Do("press-bound CanvasComponentList.OpenSetting true"), "ok");
     ASSERT_EQ(Do("press-bound SettingControl.ChangeLanguage 1"), "ok");
     EXPECT_EQ(Do("text Canvas/WindowContent/ShopWindow/Title"), "Cửa hàng");
-    EXPECT_EQ(Do("text Canvas/WindowContent/ShopWindow/Soon"), "Sắp ra mắt");
+    EXPECT_EQ(Do("text Canvas/WindowContent/ShopWindow/Tab0/Caption"), "Ưu đãi");
 
     ASSERT_EQ(Do("restart"), "ok");
     ASSERT_EQ(Do("advance 2"), "ok");

@@ -15,6 +15,7 @@
 #include "core/GameMaster.hpp"
 #include "core/SettingControl.hpp"
 #include "platform/ad_mediation/SimulatedAdNetwork.hpp"
+#include "platform/store/SimulatedStore.hpp"
 #include "platform/analytics/AnalyticsTee.hpp"
 #include "platform/analytics/FakeAnalytics.hpp"
 #include "platform/analytics/FileAnalytics.hpp"
@@ -181,6 +182,8 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
     e.Provide<SharedPreferences>(g->sharedPrefs_.get());
     e.Provide<DeviceId>(g->deviceId_.get());
     e.Provide<AdMediationService>(g->adNetwork_.get());
+    g->shopStore_ = std::make_unique<SimulatedStore>(poster);
+    e.Provide<SimulatedStore>(g->shopStore_.get());
     e.Provide<ConsentService>(g->consent_.get());
     e.Provide<AttributionService>(g->attribution_.get());
     g->WireNotifications(log, options.headless);

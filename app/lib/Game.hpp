@@ -28,6 +28,7 @@ class DesktopCrashReport;
 class FileAttribution;
 class SharedPreferences;
 class SimulatedAdNetwork;
+class SimulatedStore;
 class StoredDeviceId;
 class AnalyticsService;
 class AnalyticsTee;
@@ -79,6 +80,7 @@ public:
     Localization& localization() { return *localization_; }
     const std::string& dataDir() const { return dataDir_; }
     SimulatedAdNetwork& adNetwork() { return *adNetwork_; }
+    SimulatedStore& shopStore() { return *shopStore_; }
     DesktopConsent& consent() { return *consent_; }
     DesktopNotifications& notifications() { return *notifications_; }
     DesktopCrashReport& crashReport() { return *crashReport_; }
@@ -147,6 +149,7 @@ private:
     std::unique_ptr<SharedPreferences> sharedPrefs_;
     std::unique_ptr<StoredDeviceId> deviceId_;
     std::unique_ptr<SimulatedAdNetwork> adNetwork_;
+    std::unique_ptr<SimulatedStore> shopStore_;
     std::unique_ptr<DesktopConsent> consent_;
     std::unique_ptr<FileAttribution> attribution_;
     std::unique_ptr<DesktopNotifications> notifications_;

@@ -3,6 +3,7 @@
 #include "app/lib/AchievementCommands.hpp"
 #include "app/lib/AdCommands.hpp"
 #include "app/lib/SaleCommands.hpp"
+#include "app/lib/StoreCommands.hpp"
 #include "app/lib/BoostCommands.hpp"
 #include "app/lib/RaceCommands.hpp"
 #include "app/lib/EquipmentCommands.hpp"
@@ -109,6 +110,7 @@ void CollectButtons(SceneObject& o, std::vector<Button*>& out) {
 HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeOptions_(std::move(makeOptions)) {
     AddRemoteAndWindowCommands(*this);
     AddAdCommands(*this);
+    AddStoreCommands(*this);
     AddEquipmentCommands(*this);
     AddBoostCommands(*this);
     AddRaceCommands(*this);
