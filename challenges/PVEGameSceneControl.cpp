@@ -295,18 +295,24 @@ Routine PVEGameSceneControl::RivalCheckDown() {
     SetLabel(timeText, "");
     for (;;) {
         co_await NextFrame();
-        const float meter = currentLevel.meter;
-        const float left = meter > 0 ? std::clamp(1 - RivalMeters() / meter, 0.0f, 1.0f) : 0.0f;
-        SetSlider(timerSlider, left);
-        if (currentMeter >= finishMeter) {
-            EndGameWin();
-            co_return;
-        }
-        if (left <= 0) {
-            EndGameTimeOut();
-            co_return;
-        }
+        if (RivalRaceEnded()) co_return;
     }
+}
+
+bool PVEGameSceneControl::RivalRaceEnded() {
+    const float meter = currentLevel.meter;
+    const float left = meter > 0 ? std::clamp(1 - RivalMeters() / meter, 0.0f, 1.0f) : 0.0f;
+    SetSlider(timerSlider, left);
+    // The player's finish first: both arriving in one frame is a win.
+    if (currentMeter >= finishMeter) {
+        EndGameWin();
+        return true;
+    }
+    if (left <= 0) {
+        EndGameTimeOut();
+        return true;
+    }
+    return false;
 }
 
 Routine PVEGameSceneControl::ClockDownDurable(float time) {
@@ -358,19 +364,7 @@ Routine PVEGameSceneControl::ClockDownHurdle() {
         return true;
     };
     for (bool first = true;; first = false) {
-        if (!first) {
-            const float meter = currentLevel.meter;
-            const float left = meter > 0 ? std::clamp(1 - RivalMeters() / meter, 0.0f, 1.0f) : 0.0f;
-            SetSlider(timerSlider, left);
-            if (currentMeter >= finishMeter) {
-                EndGameWin();
-                co_return;
-            }
-            if (left <= 0) {
-                EndGameTimeOut();
-                co_return;
-            }
-        }
+        if (!first && RivalRaceEnded()) co_return;
         float x = 0;
         if (hurdle < kHurdles && hurdle < hurdleList.size()) {
             PlayerController* p = Runner();

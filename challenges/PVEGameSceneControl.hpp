@@ -139,6 +139,8 @@ private:
     PlayerController* Runner() const;
     GameMaster* Master() const;
     float RivalMeters() const;
+    // The end tests of a race against the rival, once a frame; true once it has ended.
+    bool RivalRaceEnded();
     float PixelsPerMeter() const;
     // Sets an object's horizontal world position, whatever its parent.
     static void SetWorldX(SceneObject& o, float worldX);
