@@ -191,12 +191,14 @@ bool AchivementChecker::Show(Achive* row, bool claimable, const std::string& tar
     return row ? row->CheckReceive(claimable) : claimable;
 }
 
-bool AchivementChecker::CheckLevelAchievement(int index) {
-    Achive* row = Goal(index, keys::LevelAchievement);
-    const GoalState s = State(kLevel);
+bool AchivementChecker::CheckByCount(int index, const SaveKey<int>& key, int goal) {
+    Achive* row = Goal(index, key);
+    const GoalState s = State(goal);
     ShowProgress(row, Whole(s.target), Whole(s.progress) + " / " + Whole(s.target));
     return row ? row->CheckReceive(TruncToInt(s.progress)) : s.claimable;
 }
+
+bool AchivementChecker::CheckLevelAchievement(int index) { return CheckByCount(index, keys::LevelAchievement, kLevel); }
 
 bool AchivementChecker::CheckDistanceAchievement(int index) {
     Achive* row = Goal(index, keys::DistanceAchievement);
@@ -207,12 +209,7 @@ bool AchivementChecker::CheckDistanceAchievement(int index) {
     return Show(row, s.claimable, target, FromMeterToMore(SatToLongLong(s.progress)) + " / " + target);
 }
 
-bool AchivementChecker::CheckPVEAchievement(int index) {
-    Achive* row = Goal(index, keys::PveAchievement);
-    const GoalState s = State(kPVE);
-    ShowProgress(row, Whole(s.target), Whole(s.progress) + " / " + Whole(s.target));
-    return row ? row->CheckReceive(TruncToInt(s.progress)) : s.claimable;
-}
+bool AchivementChecker::CheckPVEAchievement(int index) { return CheckByCount(index, keys::PveAchievement, kPVE); }
 
 bool AchivementChecker::CheckCollectionUpgradeAchievement(int index) {
     Achive* row = Goal(index, keys::CollectionUpgradeAchievement);

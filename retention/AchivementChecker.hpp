@@ -83,6 +83,8 @@ public:
 private:
     PrefStore& Prefs() const;
     Achive* Goal(int index, const SaveKey<int>& key);
+    // The goals whose row compares the count itself (level, first clears).
+    bool CheckByCount(int index, const SaveKey<int>& key, int goal);
     // Shows one goal on its row: the reward, the claim state, the next target and the progress.
     void ShowProgress(Achive* row, const std::string& target, const std::string& progress);
     bool Show(Achive* row, bool claimable, const std::string& target, const std::string& progress);
