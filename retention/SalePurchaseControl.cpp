@@ -4,6 +4,8 @@
 #include "core/GameMaster.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/SceneObject.hpp"
+#include "retention/ShopControl.hpp"
+#include "retention/StorePurchase.hpp"
 
 namespace zt {
 
@@ -32,6 +34,30 @@ void SalePurchaseControl::Buy_Gold_Boost() {
 void SalePurchaseControl::Buy_Diamond_Pack() {
     if (AdsControl* ads = AdsControl::myInstance(engine())) ads->Buy_Diamond_Pack();
     Done();
+}
+
+void SalePurchaseControl::Buy(const std::string& product, void (SalePurchaseControl::*grant)()) {
+    if (!PayThenGrant<SalePurchaseControl>(*this, product, [grant](SalePurchaseControl& s) { (s.*grant)(); }))
+        LogError("no store to buy " + product + " from; nothing granted");
+}
+
+void SalePurchaseControl::Purchase(int offer) {
+    switch (offer) {
+        case ShopControl::kSilverBoost: Buy(ShopControl::ProductOf(offer), &SalePurchaseControl::Buy_Silver_Boost); return;
+        case ShopControl::kGoldBoost: Buy(ShopControl::ProductOf(offer), &SalePurchaseControl::Buy_Gold_Boost); return;
+        case ShopControl::kDiamondPack: Buy(ShopControl::ProductOf(offer), &SalePurchaseControl::Buy_Diamond_Pack); return;
+        default: LogError("no sale offer " + std::to_string(offer)); return;
+    }
+}
+
+void SalePurchaseControl::PurchaseDiamond(int number) {
+    if (number <= 0) {
+        LogError("no diamond sale of " + std::to_string(number));
+        return;
+    }
+    if (!PayThenGrant<SalePurchaseControl>(*this, DiamondProduct(number),
+                                           [number](SalePurchaseControl& s) { s.GetDiamond(number); }))
+        LogError("no store to buy " + DiamondProduct(number) + " from; nothing granted");
 }
 
 }  // namespace zt
