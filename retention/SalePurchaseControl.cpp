@@ -36,16 +36,16 @@ void SalePurchaseControl::Buy_Diamond_Pack() {
     Done();
 }
 
-void SalePurchaseControl::Buy(const std::string& product, void (SalePurchaseControl::*grant)()) {
-    if (!PayThenGrant<SalePurchaseControl>(*this, product, [grant](SalePurchaseControl& s) { (s.*grant)(); }))
-        LogError("no store to buy " + product + " from; nothing granted");
+void SalePurchaseControl::Buy(const std::string& product, std::function<void(SalePurchaseControl&)> grant) {
+    if (!PayThenGrant(*this, product, std::move(grant))) LogError("no store to buy " + product + " from; nothing granted");
 }
 
 void SalePurchaseControl::Purchase(int offer) {
+    const std::string product = ShopControl::ProductOf(offer);
     switch (offer) {
-        case ShopControl::kSilverBoost: Buy(ShopControl::ProductOf(offer), &SalePurchaseControl::Buy_Silver_Boost); return;
-        case ShopControl::kGoldBoost: Buy(ShopControl::ProductOf(offer), &SalePurchaseControl::Buy_Gold_Boost); return;
-        case ShopControl::kDiamondPack: Buy(ShopControl::ProductOf(offer), &SalePurchaseControl::Buy_Diamond_Pack); return;
+        case ShopControl::kSilverBoost: Buy(product, [](SalePurchaseControl& s) { s.Buy_Silver_Boost(); }); return;
+        case ShopControl::kGoldBoost: Buy(product, [](SalePurchaseControl& s) { s.Buy_Gold_Boost(); }); return;
+        case ShopControl::kDiamondPack: Buy(product, [](SalePurchaseControl& s) { s.Buy_Diamond_Pack(); }); return;
         default: LogError("no sale offer " + std::to_string(offer)); return;
     }
 }
@@ -55,9 +55,7 @@ void SalePurchaseControl::PurchaseDiamond(int number) {
         LogError("no diamond sale of " + std::to_string(number));
         return;
     }
-    if (!PayThenGrant<SalePurchaseControl>(*this, DiamondProduct(number),
-                                           [number](SalePurchaseControl& s) { s.GetDiamond(number); }))
-        LogError("no store to buy " + DiamondProduct(number) + " from; nothing granted");
+    Buy(DiamondProduct(number), [number](SalePurchaseControl& s) { s.GetDiamond(number); });
 }
 
 }  // namespace zt

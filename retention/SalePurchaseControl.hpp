@@ -3,6 +3,7 @@
 // when it first runs, and each grant ends by removing the sale window itself. Its buy buttons
 // pay through the store as the shop's do (ShopControl's offer numbers); Cancel or a failed
 // purchase grants nothing and leaves the sale open.
+#include <functional>
 #include <string>
 
 #include "platform/engine/Component.hpp"
@@ -34,7 +35,7 @@ public:
 
 private:
     void Done();
-    void Buy(const std::string& product, void (SalePurchaseControl::*grant)());
+    void Buy(const std::string& product, std::function<void(SalePurchaseControl&)> grant);
 };
 
 }  // namespace zt

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/engine/Component.hpp"
-#include "platform/engine/Ref.hpp"
 
 namespace zt {
 
