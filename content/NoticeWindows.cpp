@@ -69,7 +69,7 @@ Template Offer(const LayoutSet& layouts, const std::string& name, const char* la
             }
             if (auto* about = build.Get<LocalizedText>("Panel/Offer")) {
                 about->term = sale->about;
-                about->args = sale->offer >= 0 ? std::vector<std::string>{} : std::vector<std::string>{std::to_string(sale->diamonds)};
+                if (sale->offer < 0) about->args = {std::to_string(sale->diamonds)};
                 about->Localize();
             }
         }
