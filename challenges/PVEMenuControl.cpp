@@ -101,7 +101,8 @@ Routine PVEMenuControl::InitPVEMenu() {
     UpdateSingleTab(durableLevels, keys::PveDurableStage, 2);
     UpdateSingleTab(hurdleLevels, keys::PveHurdleStage, 3);
     co_await NextFrame();
-    if (SceneObject* chooser = choosePanel.Get()) chooser->SetActive(true);
+    if (startTab >= 0) ChangeTab(startTab);
+    else if (SceneObject* chooser = choosePanel.Get()) chooser->SetActive(true);
     else ChangeTab(1);
 }
 

@@ -49,6 +49,10 @@ public:
     // between stacked cards (there is no layout engine to stack them).
     Ref<WindowSwitch> windowBar;
     float cardGap = 12;
+    // The page the window opens on, set by the window bar before the window's first frame
+    // (the right-hand bar's "Timed run"); -1 opens as the layout does (the chooser, or the
+    // rival page).
+    int32_t startTab = -1;
 
     void OnEnable() override;
     // Keeps every page's cards stacked and shows only those wholly inside their view: the
@@ -94,6 +98,7 @@ public:
         ZT_FIELD_OPTIONAL(b, windowBar);     // a window shown without its bar
         ZT_FIELD(b, currentTabs);
         ZT_FIELD(b, offsetYscroll);
+        ZT_FIELD(b, startTab);
         ZT_OP(b, ChangeTab);
         ZT_OP(b, BackToChoosing);
         ZT_OP(b, ScrollUp);

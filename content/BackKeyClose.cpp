@@ -5,19 +5,20 @@
 namespace zt {
 namespace {
 // Draw order is tree order: the last active marker found is the window on top.
-void FindLast(SceneObject& o, BackKeyClose*& last) {
+// A panel hidden by its canvas group (still active) is skipped: its close control takes no press.
+void FindLast(const Engine& engine, SceneObject& o, BackKeyClose*& last) {
     if (o.IsDestroyed() || !o.ActiveSelf()) return;
     if (BackKeyClose* mark = o.GetComponent<BackKeyClose>()) {
         Button* b = mark->closeButton.Get();
-        if (b && b->interactable && b->gameObject().ActiveInHierarchy()) last = mark;
+        if (b && engine.CanPress(*b)) last = mark;
     }
-    for (int i = 0; i < o.ChildCount(); ++i) FindLast(*o.Child(i), last);
+    for (int i = 0; i < o.ChildCount(); ++i) FindLast(engine, *o.Child(i), last);
 }
 }  // namespace
 
 bool BackKeyClose::PressTopmost(Engine& engine) {
     BackKeyClose* top = nullptr;
-    FindLast(engine.Root(), top);
+    FindLast(engine, engine.Root(), top);
     if (!top) return false;
     Button* b = top->closeButton.Get();
     return b && engine.Press(*b);

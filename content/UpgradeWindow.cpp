@@ -2,12 +2,13 @@
 
 #include "content/BackKeyClose.hpp"
 #include "content/NoticeWindows.hpp"
-#include "content/PanelSwitch.hpp"
 #include "core/InformationShowing.hpp"
 
 #include "core/UpgradeControl.hpp"
 #include "platform/engine/Button.hpp"
+#include "platform/engine/CanvasGroup.hpp"
 #include "platform/localization/LocalizedText.hpp"
+#include "retention/CanvasGroupControl.hpp"
 #include "retention/PanelControl.hpp"
 
 namespace zt {
@@ -69,12 +70,19 @@ Template MakeUpgradeWindow(const LayoutSet& layouts, Ref<ButtonWindowSetControl>
             build.Wire(*r.cost, row + "/Buy/Cost");
         }
 
-        // The "i" button's panel: the cat's stats with every bonus counted, rewritten on showing.
+        // The "i" button's panel: the cat's stats with every bonus counted, rewritten as the
+        // "i" shows it. It stays active and starts hidden: its toggle only fades it and stops
+        // its presses.
         if (SceneObject* stats = build.Get<SceneObject>("StatPanel")) {
-            auto* toggle = root.AddComponent<PanelSwitch>();
-            toggle->panel = stats;
+            auto* group = stats->AddComponent<CanvasGroup>();
+            group->alpha = 0;
+            group->blocksRaycasts = false;
+            group->interactable = false;
+            auto* toggle = stats->AddComponent<CanvasGroupControl>();
+            toggle->panel = group;
             build.Target(toggle);
             auto* info = stats->AddComponent<InformationShowing>();
+            build.Target(info);
             build.Wire(info->value, "StatPanel/Box/Value");
             for (const char* name : {"Speed", "Acceleration", "Crit"}) {
                 SceneObject* label = nullptr;

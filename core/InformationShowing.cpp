@@ -12,7 +12,9 @@ std::string InformationShowing::Summary(const PlayerController& player) {
            OneDecimal(player.critRate) + "%";
 }
 
-void InformationShowing::OnEnable() {
+void InformationShowing::OnEnable() { Refresh(); }
+
+void InformationShowing::Refresh() {
     GameMaster* gm = GameMaster::myInstance(engine());
     PlayerController* p = gm ? gm->player.Get() : nullptr;
     if (p) {

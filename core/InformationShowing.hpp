@@ -1,5 +1,6 @@
 #pragma once
-// A panel that sums up the runner's effective stats, rewritten each time it is shown.
+// A panel that sums up the runner's effective stats, rewritten each time it becomes active and
+// each time Refresh is called (a panel shown by its canvas group stays active throughout).
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ public:
     std::vector<Ref<SceneObject>> unlockList;
 
     void OnEnable() override;
+    void Refresh();
 
     // "+ 5.0 m/s\n\n+ 2.5 m/s2\n\n+ 1.0%"
     static std::string Summary(const PlayerController& player);
@@ -26,6 +28,7 @@ public:
     static void Reflect(B& b) {
         ZT_FIELD(b, value);
         ZT_FIELD_OPTIONAL(b, unlockList);
+        ZT_OP(b, Refresh);
     }
 };
 

@@ -1,9 +1,8 @@
 #include "retention/ButtonWindowSetControl.hpp"
 
-#include "retention/ShopControl.hpp"
-
 #include <string>
 
+#include "challenges/PVEMenuControl.hpp"
 #include "core/AudioControl.hpp"
 #include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
@@ -11,6 +10,7 @@
 #include "platform/engine/Text.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "retention/RemoteConfig.hpp"
+#include "retention/ShopControl.hpp"
 
 namespace zt {
 namespace {
@@ -115,15 +115,19 @@ bool ButtonWindowSetControl::Spawn(int index, const Template& tmpl) {
     return true;
 }
 
+const Template& ButtonWindowSetControl::TemplateOf(int index) const {
+    const RemoteConfig* rc = engine().Find<RemoteConfig>();
+    const bool alter = index == kChallenge && rc && rc->pve_type_UI != 0 && alterPVE;
+    return alter ? alterPVE : windowSet[static_cast<size_t>(index)];
+}
+
 void ButtonWindowSetControl::ChangeWindow(int index) {
     Close();
     if (index < 0 || index >= static_cast<int>(windowSet.size())) {
         LogError("no window " + std::to_string(index));
         return;
     }
-    const RemoteConfig* rc = engine().Find<RemoteConfig>();
-    const bool alter = index == kChallenge && rc && rc->pve_type_UI != 0 && alterPVE;
-    Spawn(index, alter ? alterPVE : windowSet[static_cast<size_t>(index)]);
+    Spawn(index, TemplateOf(index));
 }
 
 void ButtonWindowSetControl::ChangeWindow(int index, int tab) {
@@ -132,12 +136,16 @@ void ButtonWindowSetControl::ChangeWindow(int index, int tab) {
         LogError("no window " + std::to_string(index));
         return;
     }
-    // Only the shop has start tabs; any other window opens as usual and ignores the tab.
-    if (index != kShop) LogError("window " + std::to_string(index) + " has no tabs; tab " + std::to_string(tab) + " ignored");
-    if (!Spawn(index, windowSet[static_cast<size_t>(index)])) return;
-    // The shop's start tab is set here once the shop window exists, before its Start.
-    if (SceneObject* w = curentWindow.Get())
+    // The shop and the challenge window have start pages; any other window opens as usual.
+    if (index != kShop && index != kChallenge)
+        LogError("window " + std::to_string(index) + " has no tabs; tab " + std::to_string(tab) + " ignored");
+    // The challenge window keeps the layout the remote chose; its page is set like the shop's tab.
+    if (!Spawn(index, index == kChallenge ? TemplateOf(index) : windowSet[static_cast<size_t>(index)])) return;
+    // The start page is set here once the window exists, before its first frame.
+    if (SceneObject* w = curentWindow.Get()) {
         if (auto* shop = w->GetComponent<ShopControl>()) shop->startTab = tab;
+        if (auto* menu = w->GetComponent<PVEMenuControl>()) menu->startTab = tab;
+    }
 }
 
 int ButtonWindowSetControl::OpenWindowIndex() const {

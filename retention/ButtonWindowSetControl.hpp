@@ -44,6 +44,8 @@ public:
     void Close() override;
     // The shop opened on one of its tabs (the right-hand bar's offers entry, sale windows).
     void OpenShopTab(int tab) { ChangeWindow(kShop, tab); }
+    // The challenge window opened on one kind's page (the right-hand bar's "Timed run").
+    void OpenChallengeTab(int kind) { ChangeWindow(kChallenge, kind); }
     // Index of the open window, or -1 when none is open.
     int OpenWindowIndex() const;
 
@@ -61,10 +63,13 @@ public:
         ZT_OP_AS(b, ChangeWindow, void(int));
         ZT_OP(b, Close);
         ZT_OP(b, OpenShopTab);
+        ZT_OP(b, OpenChallengeTab);
     }
 
 private:
     bool Spawn(int index, const Template& tmpl);
+    // The window to spawn for an index: the alternative challenge window when the remote asks.
+    const Template& TemplateOf(int index) const;
     int openIndex_ = -1;
     Event<LevelReached>::Subscription levelUnlock_;
 };

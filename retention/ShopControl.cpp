@@ -10,7 +10,7 @@
 #include "core/SaveKeys.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/store/SimulatedStore.hpp"
+#include "retention/StorePurchase.hpp"
 
 namespace zt {
 
@@ -138,28 +138,31 @@ void ShopControl::WatchAdsCoin() {
     if (AdsControl* ads = Ads()) ads->CallShowRewardAds(8);
 }
 
-void ShopControl::PayThenGrant(const std::string& product, std::function<void(ShopControl&)> grant) {
-    SimulatedStore* store = engine().Find<SimulatedStore>();
-    if (!store) {
-        LogError("no store to buy " + product + " from; nothing granted");
-        return;
+std::string ShopControl::ProductOf(int offer) {
+    switch (offer) {
+        case kStarterPack: return "ShopStarterPack";
+        case kDiamondPack: return "ShopDiamondPack";
+        case kSilverBoost: return "ShopSilverBoost";
+        case kGoldBoost: return "ShopGoldBoost";
+        case kSetBlossom: return "ShopSetBlossom";
+        case kSetHarle: return "ShopSetHarle";
+        default: return {};
     }
-    Ref<ShopControl> self(this);
-    store->Purchase(product, [self, grant = std::move(grant), product](bool granted) {
-        ShopControl* shop = self.Get();
-        if (!granted || !shop) return;  // the store's window is modal: the shop is still open
-        grant(*shop);
-    });
+}
+
+void ShopControl::Buy(const std::string& product, std::function<void(ShopControl&)> grant) {
+    if (!PayThenGrant(*this, product, std::move(grant))) LogError("no store to buy " + product + " from; nothing granted");
 }
 
 void ShopControl::Purchase(int offer) {
+    const std::string product = ProductOf(offer);
     switch (offer) {
-        case kStarterPack: PayThenGrant("ShopStarterPack", [](ShopControl& s) { s.Buy_Starter_Pack(); }); return;
-        case kDiamondPack: PayThenGrant("ShopDiamondPack", [](ShopControl& s) { s.Buy_Diamond_Pack(); }); return;
-        case kSilverBoost: PayThenGrant("ShopSilverBoost", [](ShopControl& s) { s.Buy_Silver_Boost(); }); return;
-        case kGoldBoost: PayThenGrant("ShopGoldBoost", [](ShopControl& s) { s.Buy_Gold_Boost(); }); return;
-        case kSetBlossom: PayThenGrant("ShopSetBlossom", [](ShopControl& s) { s.GetSetBlossom4(); }); return;
-        case kSetHarle: PayThenGrant("ShopSetHarle", [](ShopControl& s) { s.GetSetHarle3(); }); return;
+        case kStarterPack: Buy(product, [](ShopControl& s) { s.Buy_Starter_Pack(); }); return;
+        case kDiamondPack: Buy(product, [](ShopControl& s) { s.Buy_Diamond_Pack(); }); return;
+        case kSilverBoost: Buy(product, [](ShopControl& s) { s.Buy_Silver_Boost(); }); return;
+        case kGoldBoost: Buy(product, [](ShopControl& s) { s.Buy_Gold_Boost(); }); return;
+        case kSetBlossom: Buy(product, [](ShopControl& s) { s.GetSetBlossom4(); }); return;
+        case kSetHarle: Buy(product, [](ShopControl& s) { s.GetSetHarle3(); }); return;
         default: LogError("no shop offer " + std::to_string(offer)); return;
     }
 }
@@ -169,7 +172,7 @@ void ShopControl::PurchaseDiamond(int number) {
         LogError("no diamond offer of " + std::to_string(number));
         return;
     }
-    PayThenGrant(std::to_string(number) + " ShopDiamondsAbout", [number](ShopControl& s) { s.Buy_Diamond(number); });
+    Buy(DiamondProduct(number), [number](ShopControl& s) { s.Buy_Diamond(number); });
 }
 
 }  // namespace zt

@@ -50,6 +50,8 @@ public:
     // The store's purchase of an offer, then its grant on success.
     void Purchase(int offer);
     void PurchaseDiamond(int number);
+    // The store's name of an offer, empty for an offer there is none of.
+    static std::string ProductOf(int offer);
 
     template <typename B>
     static void Reflect(B& b) {
@@ -74,7 +76,7 @@ public:
 private:
     AdsControl* Ads() const;
     void FillLabels();
-    void PayThenGrant(const std::string& product, std::function<void(ShopControl&)> grant);
+    void Buy(const std::string& product, std::function<void(ShopControl&)> grant);
     std::array<int, 4> shown_{-1, -1, -1, -1};
 };
 

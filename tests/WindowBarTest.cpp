@@ -244,8 +244,8 @@ TEST_F(WindowBarTest, AlternativeChallengeWindowAndPanelOperations) {
     rc->pve_type_UI = 1;
     bar.control->ChangeWindow(0);
     EXPECT_EQ(OpenWindow()->name, "ChallengeWindowAlt");
-    bar.control->ChangeWindow(0, 1);  // the tabbed form never takes the alternative
-    EXPECT_EQ(OpenWindow()->name, "ChallengeWindow");
+    bar.control->ChangeWindow(0, 1);  // a start page keeps the layout the remote chose
+    EXPECT_EQ(OpenWindow()->name, "ChallengeWindowAlt");
 
     PanelControl* panel = nullptr;
     engine.Build([&] { panel = canvas->AddChild("OfferPanel")->AddComponent<PanelControl>(); });

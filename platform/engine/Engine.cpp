@@ -621,7 +621,7 @@ bool Engine::OutsideModal(const SceneObject& o) const {
     return true;
 }
 
-bool Engine::Press(Button& button) {
+bool Engine::CanPress(const Button& button) const {
     if (!button.enabled() || !button.interactable || !button.gameObject().ActiveInHierarchy() ||
         button.gameObject().IsDestroyed() || OutsideModal(button.gameObject()))
         return false;
@@ -629,6 +629,11 @@ bool Engine::Press(Button& button) {
         const CanvasGroup* g = GroupOf(*o);
         if (g && (!g->interactable || !g->blocksRaycasts)) return false;
     }
+    return true;
+}
+
+bool Engine::Press(Button& button) {
+    if (!CanPress(button)) return false;
     // A driven press lands where a finger would: the middle of the button.
     const RectF r = button.gameObject().WorldRect();
     input_.SetLastPointerPosition({r.x + r.w / 2, r.y + r.h / 2});

@@ -80,6 +80,9 @@ public:
     // A press as a player makes it: refused (false) when not active in hierarchy or not
     // interactable. Runs the button's actions.
     bool Press(Button& button);
+    // Whether Press would take it now: also false inside a canvas group that is see-through
+    // to presses or not interactable.
+    bool CanPress(const Button& button) const;
     // The topmost button under a canvas point that would take a press, or null.
     Button* HitTest(Vec2 p) const;
     // While set, only buttons under this object take presses (a full-screen ad); null clears.
