@@ -152,7 +152,8 @@ void BuildRemoteAndBars(SceneObject* canvas, SceneObject* managers, const GameCo
     if (auto* hub = canvas->GetComponent<CanvasComponentList>()) hub->sale = sales;
     // Beside the right-hand bar; its window comes to the top when it opens.
     BuildAchievements(*canvas, *managers, content.layouts, content.achievements);
-    // Open windows cover the room's side bars and buttons.
+    // The level-up pop-up shows over the room's side bars and buttons, open windows over it.
+    if (SceneObject* small = canvas->Find("SmallCanvas")) small->SetAsLastSibling();
     if (bar.contentArea) bar.contentArea->SetAsLastSibling();
     // The seven-day and timer reward windows, over the window bar.
     ads->rewardTimerPanel = MakeTimerRewardWindow(content.layouts);
