@@ -55,8 +55,9 @@ TEST(SimReportOutput, GnuplotDrawsEachPlotFromTheScriptsAndDataBesideIt) {
         EXPECT_GT(png.size(), 1000u) << plot << "\n" << out.str();
         EXPECT_EQ(png.substr(0, 4), "\x89PNG") << plot;
         EXPECT_TRUE(f.Has(std::string(plot) + ".gp")) << plot;
-        EXPECT_NE(out.str().find(std::string("plot ") + plot + ".png: drawn"), std::string::npos) << out.str();
     }
+    EXPECT_NE(out.str().find("plots drawn: level-over-time.png, gold-per-hour.png, unlocks.png\n"), std::string::npos)
+        << out.str();
     const std::string html = f.Read("index.html");
     EXPECT_NE(html.find("<img src=\"level-over-time.png\""), std::string::npos);
     EXPECT_NE(html.find("<img src=\"unlocks.png\""), std::string::npos);
@@ -78,7 +79,9 @@ TEST(SimReportOutput, WithoutAWorkingGnuplotTheRestIsWrittenAndTheReasonGiven) {
         std::ostringstream out;
         std::string error;
         ASSERT_TRUE(SimReportWriter(PlotWriter(c.program)).Write(f.Dir(), out, &error)) << c.program << ": " << error;
-        EXPECT_NE(out.str().find(c.note), std::string::npos) << c.program << ":\n" << out.str();
+        const size_t at = out.str().find(c.note);
+        EXPECT_NE(at, std::string::npos) << c.program << ":\n" << out.str();
+        EXPECT_EQ(out.str().find(c.note, at + 1), std::string::npos) << c.program << ": said once\n" << out.str();
         EXPECT_NE(out.str().find("Group a: taps-cheapest, UnlockFeatureFlow=0"), std::string::npos) << out.str();
         for (const char* name : {"summary.txt", "index.html", "level-over-time.gp", "gold-per-hour.gp", "unlocks.gp",
                                  "level-a.dat", "level-b.dat", "gold-a.dat", "unlocks-b.dat"})

@@ -230,9 +230,9 @@ std::vector<PlotOutcome> PlotWriter::Draw(const fs::path& dir, const std::vector
             if (rc != 0) {
                 fs::remove(log, ec);
                 if (rc == ENOENT) {
-                    missing = "gnuplot (" + gnuplot_ +
-                              ") is not installed, so the plots were not drawn (on Debian: apt-get install "
-                              "gnuplot-nox); their .gp and .dat files are in the folder";
+                    missing = (gnuplot_ == "gnuplot" ? std::string("gnuplot") : "gnuplot (" + gnuplot_ + ")") +
+                              " is not installed (on Debian: apt-get install gnuplot-nox); the .gp and .dat "
+                              "files are in the folder to draw them later";
                     o.note = missing;
                 } else {
                     o.note = "cannot start " + gnuplot_ + ": " + std::strerror(rc);
@@ -246,10 +246,12 @@ std::vector<PlotOutcome> PlotWriter::Draw(const fs::path& dir, const std::vector
                     const std::string how = WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
                                             : WIFSIGNALED(status) ? "was stopped by signal " + std::to_string(WTERMSIG(status))
                                                                   : "ended abnormally";
-                    o.note = "gnuplot " + how + " on " + script + ": " + FirstLines(log, 3) + " (see " + logName + ")";
+                    o.note = "gnuplot " + how + " on " + script;
+                    if (NonEmptyFile(log)) o.note += ": " + FirstLines(log, 3) + " (see " + logName + ")";
                     fs::remove(png, ec);
                 } else if (!NonEmptyFile(png)) {
-                    o.note = "gnuplot left no image for " + script + " (see " + logName + ")";
+                    o.note = "gnuplot left no image for " + script;
+                    if (NonEmptyFile(log)) o.note += " (see " + logName + ")";
                 } else {
                     o.drawn = true;
                 }

@@ -1,8 +1,10 @@
 #include "app/tools/sim/SimReportWriter.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/tools/sim/HtmlReport.hpp"
@@ -62,11 +64,19 @@ bool SimReportWriter::Write(const fs::path& dir, std::ostream& out, std::string*
     const std::vector<PlotOutcome> outcomes = plots_.Draw(dir, plots);
     if (!WriteWhole(dir / "index.html", HtmlReport(summary, plots, outcomes), error)) return false;
     out << "\n";
+    // One line per outcome, so a missing gnuplot is said once, not once per plot.
+    std::vector<std::pair<std::string, std::string>> lines;  // note ("" for drawn) → plots
     for (const PlotOutcome& o : outcomes) {
-        if (o.drawn)
-            out << "plot " << o.name << ".png: drawn\n";
+        const std::string note = o.drawn ? "" : o.note;
+        auto it = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == note; });
+        if (it == lines.end()) it = lines.insert(lines.end(), {note, ""});
+        it->second += (it->second.empty() ? "" : ", ") + o.name + ".png";
+    }
+    for (const auto& [note, names] : lines) {
+        if (note.empty())
+            out << "plots drawn: " << names << "\n";
         else
-            out << "plot " << o.name << ".png: not drawn, " << o.note << "\n";
+            out << "not drawn: " << names << ": " << note << "\n";
     }
     out << "report: " << (dir / "index.html").string() << "\n";
     out.flush();
