@@ -7,14 +7,21 @@
 // of it, and only then writes the numbers and names into CAT's catalogue file
 // (DIR/catalogue/*.json, the one whose CharName is CAT). Errors name the table's line and
 // field and change nothing.
+//
+//   zoomtail-tools sim-report DIR
+//
+// Writes the balance simulator's report (summary.txt, the plots, index.html) again from the
+// run folder DIR alone, and prints the summary table.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/tools/sim/SimReport.hpp"
 #include "collection/Catalogue.hpp"
 #include "collection/ReadDataFromCSV.hpp"
 #include "content/GameContent.hpp"
@@ -122,6 +129,17 @@ int main(int argc, char** argv) {
     import->add_option("FILE", file, "the comma-separated table")->required();
     int rc = 0;
     import->callback([&] { rc = ImportCatalogue(contentDir, cat, file); });
+    CLI::App* simReport =
+        app.add_subcommand("sim-report", "write the balance simulator's report again from a run folder");
+    std::string runDir;
+    simReport->add_option("DIR", runDir, "the run folder zoomtail-sim wrote")->required();
+    simReport->callback([&] {
+        std::string error;
+        if (!zt::sim::WriteSimReport(runDir, std::cout, &error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            rc = 1;
+        }
+    });
     CLI11_PARSE(app, argc, argv);
     return rc;
 }

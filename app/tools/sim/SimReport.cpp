@@ -1,11 +1,11 @@
 #include "app/tools/sim/SimReport.hpp"
 
+#include "app/tools/sim/SimReportWriter.hpp"
+
 namespace zt::sim {
 
-// Placeholder until the report lands on this branch: it reports that nothing was written.
-bool WriteSimReport(const std::filesystem::path&, std::ostream&, std::string* error) {
-    if (error) *error = "the report is not part of this build yet";
-    return false;
+bool WriteSimReport(const std::filesystem::path& dir, std::ostream& out, std::string* error) {
+    return SimReportWriter().Write(dir, out, error);
 }
 
 }  // namespace zt::sim
