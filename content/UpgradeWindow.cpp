@@ -15,19 +15,6 @@ namespace zt {
 
 Template MakeGoldWarning(const LayoutSet& layouts) { return MakeGoldNotice(layouts, "WarningMoney"); }
 
-Template MakePlaceholderWindow(const LayoutSet& layouts, Ref<ButtonWindowSetControl> bar, const std::string& name,
-                               const std::string& titleTerm) {
-    return LayoutTemplate(name, layouts.Find("placeholder_window"), [bar, titleTerm](SceneObject& root,
-                                                                                     LayoutBuild& build) {
-        build.Target(bar.Get());
-        build.Wire(root.AddComponent<BackKeyClose>()->closeButton, "Close");
-        if (auto* title = build.Get<LocalizedText>("Title")) {
-            title->term = titleTerm;
-            title->Localize();
-        }
-    });
-}
-
 Template MakeUpgradeWindow(const LayoutSet& layouts, Ref<ButtonWindowSetControl> bar, Ref<SceneObject> canvas) {
     const Template warning = MakeGoldWarning(layouts);
     return LayoutTemplate("UpgradeWindow", layouts.Find("upgrade_window"), [bar, canvas, warning](SceneObject& root,

@@ -83,7 +83,7 @@ TEST(LayoutTest, BindingArgumentsKeepTheirType) {
 }
 
 TEST(LayoutTest, TheShippedLayoutsLoad) {
-    for (const char* name : {"hub", "window_bar", "boost_bar", "upgrade_window", "placeholder_window", "notice_gold",
+    for (const char* name : {"hub", "window_bar", "boost_bar", "upgrade_window", "notice_gold",
                              "settings", "rate_us", "level_up", "notice_diamond", "sale", "remind"})
         EXPECT_NE(test::ShippedLayouts().Find(name), nullptr) << name;
 }
