@@ -3,9 +3,11 @@
 // currencies only in a named data folder, and a scene that cannot be built stops the start.
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "app/lib/Game.hpp"
 #include "app/lib/HeadlessDriver.hpp"
 #include "content/GameContent.hpp"
 #include "core/GameMaster.hpp"
@@ -52,6 +54,24 @@ TEST(StartupDriverTest, TheFirstCommandFindsTheRoomUpAfterTheLoadingScene) {
     EXPECT_EQ(driver->Execute("restart"), "ok");
     EXPECT_EQ(driver->game()->engine().SceneName(), "MainScene");
     EXPECT_GE(driver->game()->engine().time().unscaledTime, 1.85);
+}
+
+TEST(StartupDriverTest, TheBackKeyDuringTheLoadingSceneDoesNothing) {
+    test::TempFolder dir("zt-startup");
+    GameOptions o;
+    o.dataDir = dir.Path();
+    o.headless = true;
+    o.nowTicks = ParseLocalDateTime(kNow);
+    o.loadingScene = true;
+    std::string error;
+    auto game = Game::Create(std::move(o), &error);
+    ASSERT_TRUE(game) << error;
+    ASSERT_NE(game->engine().FindPath("LoadingCanvas"), nullptr) << "not on the loading scene";
+    EXPECT_EQ(game->Escape(), Game::EscapeAnswer::Ignored);
+    EXPECT_FALSE(game->QuitRequested());
+    ASSERT_TRUE(game->AwaitMainScene(&error)) << error;
+    EXPECT_EQ(game->engine().SceneName(), "MainScene");
+    EXPECT_TRUE(game->Quit().empty());
 }
 
 TEST(StartupDriverTest, TheDevelopmentSceneFillsTheCurrenciesAndShowsTheFps) {

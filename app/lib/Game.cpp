@@ -262,7 +262,9 @@ Game::EscapeAnswer Game::Escape() {
     if (e.Modal()) return EscapeAnswer::Ignored;
     if (BackKeyClose::PressTopmost(e)) return QuitRequested() ? EscapeAnswer::Quit : EscapeAnswer::Closed;
     SceneObject* canvas = e.FindPath("Canvas");
-    if (!canvas) return EscapeAnswer::Quit;  // nothing to ask on: a quit as the window's close
+    // The loading scene has nothing to close and nowhere to ask; it lasts two seconds, and the
+    // window's close button still quits.
+    if (!canvas) return EscapeAnswer::Ignored;
     e.Instantiate(quitQuestion_, *canvas);
     return EscapeAnswer::Asked;
 }

@@ -112,7 +112,7 @@ public:
 
     // The back key (Escape): closes the topmost open window or panel; with none open it asks
     // "Quit?"; on that question it confirms. The host ends the game on Quit.
-    // While a full-screen ad is on screen the back key does nothing (Ignored).
+    // While a full-screen ad is on screen, or the loading scene, the back key does nothing (Ignored).
     enum class EscapeAnswer { Closed, Asked, Quit, Ignored };
     EscapeAnswer Escape();
     // The player confirmed the quit question (by its button or by Escape).
