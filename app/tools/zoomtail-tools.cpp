@@ -7,6 +7,11 @@
 // of it, and only then writes the numbers and names into CAT's catalogue file
 // (DIR/catalogue/*.json, the one whose CharName is CAT). Errors name the table's line and
 // field and change nothing.
+//
+//   zoomtail-tools icon SIZE OUT.png [--svg FILE]
+//
+// Draws the game's icon (the art folder's icons/icon_1.svg, or FILE) as a SIZE x SIZE PNG,
+// with the same loader the game draws its art with; the build makes the menu's icons so.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -18,6 +23,9 @@
 #include "collection/Catalogue.hpp"
 #include "collection/ReadDataFromCSV.hpp"
 #include "content/GameContent.hpp"
+#include "platform/device/ContentFolders.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+#include "platform/sdl/SvgRaster.hpp"
 #include "platform/tables/TableReader.hpp"
 
 namespace {
@@ -104,6 +112,15 @@ int ImportCatalogue(const std::string& contentDir, const std::string& cat, const
     return 0;
 }
 
+int WriteIcon(int size, const std::string& svg, const std::string& out) {
+    std::string error;
+    if (!zt::WriteSvgAsPng(svg, size, out, &error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +139,15 @@ int main(int argc, char** argv) {
     import->add_option("FILE", file, "the comma-separated table")->required();
     int rc = 0;
     import->callback([&] { rc = ImportCatalogue(contentDir, cat, file); });
+
+    CLI::App* icon = app.add_subcommand("icon", "draw the game's icon as a square PNG");
+    int iconSize = 0;
+    std::string iconOut;
+    std::string iconSvg = zt::ContentFolder("art", "ZOOMTAIL_ART_DIR") + "/" + zt::SdlWindow::kIconArt + ".svg";
+    icon->add_option("SIZE", iconSize, "its width and height in pixels")->required()->check(CLI::Range(1, 4096));
+    icon->add_option("OUT", iconOut, "the PNG file to write")->required();
+    icon->add_option("--svg", iconSvg, "the picture to draw (default: the art folder's icons/icon_1.svg)");
+    icon->callback([&] { rc = WriteIcon(iconSize, iconSvg, iconOut); });
     CLI11_PARSE(app, argc, argv);
     return rc;
 }
