@@ -22,8 +22,8 @@
 
 #include "collection/Catalogue.hpp"
 #include "collection/ReadDataFromCSV.hpp"
+#include "content/CatArt.hpp"
 #include "content/GameContent.hpp"
-#include "platform/device/ContentFolders.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 #include "platform/sdl/SvgRaster.hpp"
 #include "platform/tables/TableReader.hpp"
@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();
     std::string contentDir = zt::DefaultContentDir();
-    app.add_option("--content-dir", contentDir, "the authored data folder (default $ZOOMTAIL_CONTENT_DIR, else the "
-                                                "source tree's content/data)");
+    app.add_option("--content-dir", contentDir, "the authored data folder (default: an installed game's own, else "
+                                                "$ZOOMTAIL_CONTENT_DIR, else the source tree's content/data)");
     CLI::App* catalogue = app.add_subcommand("catalogue", "a cat's equipment catalogue");
     catalogue->require_subcommand(1);
     CLI::App* import = catalogue->add_subcommand(
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     CLI::App* icon = app.add_subcommand("icon", "draw the game's icon as a square PNG");
     int iconSize = 0;
     std::string iconOut;
-    std::string iconSvg = zt::ContentFolder("art", "ZOOMTAIL_ART_DIR") + "/" + zt::SdlWindow::kIconArt + ".svg";
+    std::string iconSvg = zt::CatArt::DefaultArtDir() + "/" + zt::SdlWindow::kIconArt + ".svg";
     icon->add_option("SIZE", iconSize, "its width and height in pixels")->required()->check(CLI::Range(1, 4096));
     icon->add_option("OUT", iconOut, "the PNG file to write")->required();
     icon->add_option("--svg", iconSvg, "the picture to draw (default: the art folder's icons/icon_1.svg)");
