@@ -44,7 +44,8 @@ check_tree() {
   done
   for f in share/zoomtail/data/terms.csv share/zoomtail/data/layouts/styles.json share/zoomtail/art/cat/skeleton.json \
            share/zoomtail/art/icons/icon_1.svg share/applications/$app_id.desktop \
-           share/metainfo/$app_id.metainfo.xml share/icons/hicolor/scalable/apps/$app_id.svg; do
+           share/metainfo/$app_id.metainfo.xml share/icons/hicolor/scalable/apps/$app_id.svg \
+           share/man/man6/zoomtail.6.gz share/doc/zoomtail/copyright; do
     [ -s "$root/$f" ] || fail "no $root/$f"
   done
   for size in 16 24 32 48 64 128 256 512; do
@@ -52,7 +53,7 @@ check_tree() {
     if [ ! -f "$f" ]; then fail "no $f"; elif [ "$(png_size "$f")" != "${size}x${size}" ]; then
       fail "$f is $(png_size "$f")"; fi
   done
-  [ $failed -eq 0 ] && pass "$root holds the programs, content, icons 16..512, menu entry and metainfo"
+  [ $failed -eq 0 ] && pass "$root holds the programs, content, icons 16..512, menu entry, metainfo and manual"
   [ $before -eq 0 ] || failed=1
 }
 
