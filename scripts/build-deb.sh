@@ -11,8 +11,16 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# Debian's hardening flags (stack protector, fortified calls, read-only relocations, bind now).
+flags=()
+if command -v dpkg-buildflags >/dev/null; then
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  cpp=$(dpkg-buildflags --get CPPFLAGS)
+  flags=(-DCMAKE_C_FLAGS="$cpp $(dpkg-buildflags --get CFLAGS)" -DCMAKE_CXX_FLAGS="$cpp $(dpkg-buildflags --get CXXFLAGS)"
+         -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
+fi
 cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZT_BUILD_TESTS=OFF -DZT_BUILD_BENCH=OFF \
-  "${launcher[@]}" >/dev/null
+  "${flags[@]}" "${launcher[@]}" >/dev/null
 cmake --build "$folder" -j "$jobs"
 rm -f "$folder"/zoomtail_*.deb
 (cd "$folder" && cpack -G DEB >/dev/null)
