@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/device/ContentFolders.hpp"
+
 namespace zt {
 namespace {
 
@@ -63,8 +65,7 @@ const CatBone* CatArt::Bone(const std::string& name) const {
 }
 
 std::string CatArt::DefaultArtDir() {
-    if (const char* env = std::getenv("ZOOMTAIL_ART_DIR"); env && *env) return env;
-    return std::string(ZT_SOURCE_DIR) + "/content/art";
+    return ContentFolder("art", "ZOOMTAIL_ART_DIR");
 }
 
 bool CatArt::LoadSkeleton(const std::string& file, CatArt* out, std::string* error) {

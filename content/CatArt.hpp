@@ -37,7 +37,7 @@ struct CatArt {
 
     const CatBone* Bone(const std::string& name) const;
 
-    // $ZOOMTAIL_ART_DIR, else the source tree's content/art.
+    // An installed game's own art, else $ZOOMTAIL_ART_DIR, else the source tree's content/art.
     static std::string DefaultArtDir();
     // The skeleton file and the skins folder under `artDir`; false with a message naming the
     // file on any fault.

@@ -2,6 +2,7 @@
 
 #include "content/CatArt.hpp"
 #include "content/RivalTemplates.hpp"
+#include "platform/device/ContentFolders.hpp"
 #include "platform/tables/TableReader.hpp"
 
 #include <cstdlib>
@@ -76,8 +77,7 @@ bool LoadChallenges(const std::string& dataDir, GameContent& out, std::string* e
 }  // namespace
 
 std::string DefaultContentDir() {
-    if (const char* env = std::getenv("ZOOMTAIL_CONTENT_DIR"); env && *env) return env;
-    return std::string(ZT_SOURCE_DIR) + "/content/data";
+    return ContentFolder("data", "ZOOMTAIL_CONTENT_DIR");
 }
 
 bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* error) {

@@ -25,7 +25,8 @@ struct GameContent {
     std::vector<AchievementRow> achievements;  // the achievement window's rows by goal position
 };
 
-// The folder holding the authored tables: $ZOOMTAIL_CONTENT_DIR, else the source tree's.
+// The folder holding the authored tables: an installed game's own (<exe dir>/../share/zoomtail/data),
+// else $ZOOMTAIL_CONTENT_DIR, else the source tree's.
 std::string DefaultContentDir();
 bool LoadGameContent(const std::string& dataDir, GameContent& out, std::string* error);
 

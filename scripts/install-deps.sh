@@ -6,6 +6,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-d
           libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libcli11-dev libssl-dev)
 packages+=(clang libclang-rt-14-dev)  # the sanitizer build; ccache is used when present, not required
 packages+=(gnuplot-nox)  # the balance report's plots
+packages+=(desktop-file-utils appstream)  # validators of the menu entry and metainfo (lintian: scripts/build-deb.sh, when present)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

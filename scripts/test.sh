@@ -17,6 +17,8 @@ fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+# The install and the .deb, made from that build and played from a scratch folder.
+scripts/check-install.sh build
 
 # Its own folder: a build folder keeps the compiler it was first configured with.
 CC=clang CXX=clang++ cmake -S . -B build-sanitize-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZT_SANITIZE=ON \

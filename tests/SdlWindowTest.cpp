@@ -9,6 +9,7 @@
 
 #include "platform/engine/DrawList.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace zt {
 namespace {
@@ -48,6 +49,23 @@ TEST(SdlWindowTest, CreateFailsCleanlyWithoutADisplay) {
         EXPECT_EQ(w, nullptr);
         EXPECT_NE(err.find(c.expect), std::string::npos) << err;
     }
+}
+
+TEST(SdlWindowTest, OpensUnderTheGamesNameWithItsIconOrWithoutOneWhenTheArtIsMissing) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    {
+        std::string err;
+        auto w = SdlWindow::Create(&err);
+        ASSERT_TRUE(w) << err;
+        EXPECT_STREQ(SDL_GetWindowTitle(w->Handle()), "Zoomtail - Purrloop");
+        EXPECT_EQ(w->IconError(), "");
+    }
+    test::TempFolder empty("zt-no-art");
+    ScopedEnv art("ZOOMTAIL_ART_DIR", empty.Path().c_str());
+    std::string err;
+    auto w = SdlWindow::Create(&err);
+    ASSERT_TRUE(w) << err;
+    EXPECT_NE(w->IconError().find(empty.Path() + "/icons/icon_1.svg"), std::string::npos) << w->IconError();
 }
 
 class DummyWindowTest : public ::testing::Test {

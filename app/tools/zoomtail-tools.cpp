@@ -12,6 +12,11 @@
 //
 // Writes the balance simulator's report (summary.txt, the plots, index.html) again from the
 // run folder DIR alone, and prints the summary table.
+//
+//   zoomtail-tools icon SIZE OUT.png [--svg FILE]
+//
+// Draws the game's icon (the art folder's icons/icon_1.svg, or FILE) as a SIZE x SIZE PNG,
+// with the same loader the game draws its art with; the build makes the menu's icons so.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -24,7 +29,10 @@
 #include "app/tools/sim/SimReport.hpp"
 #include "collection/Catalogue.hpp"
 #include "collection/ReadDataFromCSV.hpp"
+#include "content/CatArt.hpp"
 #include "content/GameContent.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+#include "platform/sdl/SvgRaster.hpp"
 #include "platform/tables/TableReader.hpp"
 
 namespace {
@@ -111,6 +119,15 @@ int ImportCatalogue(const std::string& contentDir, const std::string& cat, const
     return 0;
 }
 
+int WriteIcon(int size, const std::string& svg, const std::string& out) {
+    std::string error;
+    if (!zt::WriteSvgAsPng(svg, size, out, &error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,8 +135,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();
     std::string contentDir = zt::DefaultContentDir();
-    app.add_option("--content-dir", contentDir, "the authored data folder (default $ZOOMTAIL_CONTENT_DIR, else the "
-                                                "source tree's content/data)");
+    app.add_option("--content-dir", contentDir, "the authored data folder (default: an installed game's own, else "
+                                                "$ZOOMTAIL_CONTENT_DIR, else the source tree's content/data)");
     CLI::App* catalogue = app.add_subcommand("catalogue", "a cat's equipment catalogue");
     catalogue->require_subcommand(1);
     CLI::App* import = catalogue->add_subcommand(
@@ -140,6 +157,15 @@ int main(int argc, char** argv) {
             rc = 1;
         }
     });
+
+    CLI::App* icon = app.add_subcommand("icon", "draw the game's icon as a square PNG");
+    int iconSize = 0;
+    std::string iconOut;
+    std::string iconSvg = zt::CatArt::DefaultArtDir() + "/" + zt::SdlWindow::kIconArt + ".svg";
+    icon->add_option("SIZE", iconSize, "its width and height in pixels")->required()->check(CLI::Range(1, 4096));
+    icon->add_option("OUT", iconOut, "the PNG file to write")->required();
+    icon->add_option("--svg", iconSvg, "the picture to draw (default: the art folder's icons/icon_1.svg)");
+    icon->callback([&] { rc = WriteIcon(iconSize, iconSvg, iconOut); });
     CLI11_PARSE(app, argc, argv);
     return rc;
 }

@@ -1,5 +1,8 @@
 #include "platform/sdl/SdlRenderer.hpp"
 
+#include "platform/device/ContentFolders.hpp"
+#include "platform/sdl/SvgRaster.hpp"
+
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -81,8 +84,7 @@ void SdlRenderer::FontDeleter::operator()(TTF_Font* f) const {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, std::size_t textCacheCap)
     : target_(target), fonts_(kFontCacheCap), textCache_(textCacheCap), artCache_(kArtCacheCap) {
-    const char* art = std::getenv("ZOOMTAIL_ART_DIR");
-    artFolder_ = art && *art ? std::string(art) : std::string(ZT_SOURCE_DIR) + "/content/art";
+    artFolder_ = ContentFolder("art", "ZOOMTAIL_ART_DIR");
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Fail(std::string("TTF_Init failed: ") + TTF_GetError());
 }
@@ -831,18 +833,15 @@ bool SdlRenderer::DrawArt(const DrawCmd& cmd) {
         // Made once per size; a missing or broken file is remembered too, so it is reported once.
         ++artRasters_;
         TextTexture tt;
-        const std::string path = artFolder_ + "/" + key.name + ".svg";
-        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-        SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, rasterPx.w, rasterPx.h) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        std::string why;
+        const SurfacePtr surf = RasterizeSvg(artFolder_ + "/" + key.name + ".svg", rasterPx.w, rasterPx.h, &why);
         if (!surf) {
-            Fail("cannot draw art " + path + ": " + (rw ? IMG_GetError() : SDL_GetError()));
+            Fail("art: " + why);
         } else {
             tt.width = surf->w;
             tt.height = surf->h;
-            tt.opaque = FullyOpaque(surf);
-            tt.texture.reset(SDL_CreateTextureFromSurface(target_, surf));
-            SDL_FreeSurface(surf);
+            tt.opaque = FullyOpaque(surf.get());
+            tt.texture.reset(SDL_CreateTextureFromSurface(target_, surf.get()));
             if (!tt.texture) {
                 Fail(std::string("SDL_CreateTextureFromSurface failed: ") + SDL_GetError());
             } else {

@@ -76,7 +76,7 @@ public:
     std::uint64_t TextRenderCount() const { return textRenders_; }
     void ClearCaches();  // text, fonts, art and layers
 
-    // Art commands name content/art/NAME.svg; ZOOMTAIL_ART_DIR or this points elsewhere.
+    // Art commands name ART/NAME.svg, ART being the game's art folder (ContentFolder); this points elsewhere.
     void SetArtFolder(std::string folder) {
         artFolder_ = std::move(folder);
         artCache_.Clear();

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/sdl/SvgRaster.hpp"
+
 namespace zt {
 
 namespace {
@@ -81,6 +83,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(std::string* error, int width, int 
     SDL_SetWindowMinimumSize(w->window_, 180, 320);
     w->painter_ = std::make_unique<SdlRenderer>(w->renderer_);
     w->painter_->SetOutputFormat(SDL_GetWindowPixelFormat(w->window_));
+    // A missing icon is no reason to refuse a window: it opens with the desktop's default.
+    if (const SurfacePtr icon = RasterizeSvgSquare(w->painter_->ArtFolder() + "/" + kIconArt + ".svg", kIconSize,
+                                                   &w->iconError_)) {
+        SDL_SetWindowIcon(w->window_, icon.get());
+        w->iconError_.clear();
+    } else {
+        SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "window icon: %s", w->iconError_.c_str());
+    }
     w->RefreshOutputSize();
     w->RefreshDisplayRate();
     return w;

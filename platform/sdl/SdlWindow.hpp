@@ -19,6 +19,10 @@ public:
     static constexpr const char* kTitle = "Zoomtail - Purrloop";
     static constexpr int kInitialWidth = 450;
     static constexpr int kInitialHeight = 800;
+    // The window's icon: the art the application menu's icons are drawn from, at a size
+    // window managers scale down well.
+    static constexpr const char* kIconArt = "icons/icon_1";
+    static constexpr int kIconSize = 128;
 
     // Null with a message when there is no display or SDL cannot make a
     // window or renderer. Without SDL_VIDEODRIVER set, a display is required
@@ -54,6 +58,8 @@ public:
     // False when SDL fell back to the software renderer.
     bool Accelerated() const { return accelerated_; }
     std::string RendererName() const;
+    // Empty once the icon is set; else why it is not (the window opens without one).
+    const std::string& IconError() const { return iconError_; }
 
 private:
     SdlWindow() = default;
@@ -67,6 +73,7 @@ private:
     bool accelerated_ = false;
     bool visible_ = true;
     double refreshRate_ = 60.0;
+    std::string iconError_ = "no icon set yet";
     // Window points to output pixels (differs on high-DPI outputs).
     float pixelScaleX_ = 1.0f, pixelScaleY_ = 1.0f;
 };
