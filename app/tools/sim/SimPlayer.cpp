@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 #include "ads/AdsControl.hpp"
@@ -16,6 +14,8 @@
 #include "platform/ad_mediation/SimulatedAdNetwork.hpp"
 #include "platform/consent/DesktopConsent.hpp"
 #include "platform/device/WallClock.hpp"
+#include "platform/engine/Button.hpp"
+#include "platform/engine/CanvasGroup.hpp"
 #include "platform/engine/SceneObject.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 
@@ -138,7 +138,6 @@ std::string SimPlayer::Do(const std::string& command) {
 bool SimPlayer::Act(const std::string& command) {
     const std::string answer = Do(command);
     if (!Refused(answer)) return true;
-    if (std::getenv("ZT_SIM_DEBUG")) std::fprintf(stderr, "%lld refused %s: %s\n", static_cast<long long>(frame_), command.c_str(), answer.c_str());
     ++tally_.refusals;
     return false;
 }
@@ -147,7 +146,20 @@ bool SimPlayer::Shown(const std::string& path) {
     // The room's objects live as long as the session; looked up once.
     auto it = objects_.find(path);
     if (it == objects_.end()) it = objects_.emplace(path, driver_->game()->engine().FindPath(path)).first;
-    return it->second && it->second->ActiveInHierarchy() && !it->second->IsDestroyed();
+    const SceneObject* o = it->second;
+    if (!o || !o->ActiveInHierarchy() || o->IsDestroyed()) return false;
+    // A faded-out panel (the tutorial's hidden places, the room behind a race) shows nothing.
+    for (const SceneObject* up = o; up; up = up->Parent())
+        if (const CanvasGroup* g = up->GetComponent<CanvasGroup>(); g && (g->alpha <= 0 || !g->interactable))
+            return false;
+    return true;
+}
+
+bool SimPlayer::Pressable(const std::string& path) {
+    // Shown and not greyed out: what a player sees of a button before pressing it.
+    if (!Shown(path)) return false;
+    const Button* b = objects_[path]->GetComponent<Button>();
+    return b && b->interactable;
 }
 
 bool SimPlayer::AdShowing() { return driver_ && driver_->game() && driver_->game()->adNetwork().Showing().has_value(); }
@@ -171,7 +183,6 @@ bool SimPlayer::Advance(int64_t frames, bool tapping) {
         if (tapNow) {
             // A tap is one press and one frame; a refused one leaves the frame to run.
             if (Refused(Do("tap"))) {
-                if (std::getenv("ZT_SIM_DEBUG")) std::fprintf(stderr, "%lld refused tap\n", static_cast<long long>(frame_));
                 ++tally_.refusals;
                 Do("frames 1");
             }
@@ -261,7 +272,7 @@ void SimPlayer::RunAutorun() {
             CloseTopmost();
         }
     }
-    if (policy_.autorun == SimPolicy::Autorun::Ads && Shown("Canvas/AutorunAds/Button"))
+    if (policy_.autorun == SimPolicy::Autorun::Ads && Pressable("Canvas/AutorunAds/Button"))
         WatchAd("press Canvas/AutorunAds/Button");
     GameMaster* gm = GameMaster::myInstance(engine);
     const AutorunControl* autorun = gm ? gm->autorun.Get() : nullptr;
@@ -284,7 +295,7 @@ void SimPlayer::WatchBoostAds() {
                                           "Canvas/DiamondReward/Button"};
     for (const char* offer : kOffers) {
         if (!Running() || AdShowing()) return;
-        if (Shown(offer)) WatchAd(std::string("press ") + offer);
+        if (Pressable(offer)) WatchAd(std::string("press ") + offer);
     }
 }
 

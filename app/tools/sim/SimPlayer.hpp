@@ -81,6 +81,7 @@ private:
     std::string Do(const std::string& command);
     bool Act(const std::string& command);  // false (and one refusal counted) when the game refuses
     bool Shown(const std::string& path);
+    bool Pressable(const std::string& path);
     // Runs `frames` frames (tapping on the policy's beat while `tapping`), sampling every
     // minute; false once the session or the run has to end.
     bool Advance(int64_t frames, bool tapping);
