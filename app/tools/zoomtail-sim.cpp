@@ -23,7 +23,11 @@
 
 namespace {
 std::atomic<bool> gStop{false};
-extern "C" void OnStop(int) { gStop.store(true); }
+volatile sig_atomic_t gSignal = 0;
+extern "C" void OnStop(int sig) {
+    gSignal = sig;
+    gStop.store(true);
+}
 
 std::vector<std::string> SplitCommas(const std::vector<std::string>& in) {
     std::vector<std::string> out;
@@ -96,6 +100,6 @@ int main(int argc, char** argv) {
     if (summary.interrupted)
         std::fprintf(stderr, "zoomtail-sim: stopped; what was done is in %s (see INTERRUPTED.txt)\n", out.c_str());
     if (!zt::sim::WriteSimReport(out, std::cout, &error)) std::fprintf(stderr, "zoomtail-sim: report: %s\n", error.c_str());
-    if (summary.interrupted) return 130;
+    if (summary.interrupted) return 128 + (gSignal != 0 ? static_cast<int>(gSignal) : SIGINT);
     return summary.complete ? 0 : 1;
 }
