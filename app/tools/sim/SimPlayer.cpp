@@ -17,7 +17,6 @@
 #include "platform/engine/Button.hpp"
 #include "platform/engine/CanvasGroup.hpp"
 #include "platform/engine/SceneObject.hpp"
-#include "platform/prefs/MemoryPrefStore.hpp"
 
 namespace zt::sim {
 namespace {
@@ -56,7 +55,7 @@ SimPlayer::SimPlayer(const RunGroup& group, int player, std::filesystem::path sc
       stop_(stop),
       framesDone_(framesDone),
       rng_(group.PlayerSeed(player)),
-      save_(std::make_shared<MemoryPrefStore>()) {
+      save_(std::make_shared<SimSave>()) {
     totalFrames_ = static_cast<int64_t>(group.hours * 3600.0) * kFramesPerSecond;
     if (policy_.tapsPerSecond > 0)
         tapEvery_ = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(kFramesPerSecond) / policy_.tapsPerSecond + 0.5));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/tools/sim/SimObserver.hpp"
+#include "app/tools/sim/SharedPrefStore.hpp"
 #include "app/tools/sim/SimPlan.hpp"
 
 namespace zt {
@@ -55,7 +56,7 @@ private:
     const std::atomic<bool>* stop_;
     std::atomic<int64_t>* framesDone_;
     std::mt19937_64 rng_;
-    std::shared_ptr<MemoryPrefStore> save_;
+    std::shared_ptr<SimSave> save_;
     std::unique_ptr<HeadlessDriver> driver_;
     std::unique_ptr<SimObserver> observer_;
     SimTally tally_;
