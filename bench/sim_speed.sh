@@ -22,7 +22,7 @@ echo "machine: $(nproc --all) cores, $(grep -m1 'model name' /proc/cpuinfo | cut
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 start=$(date +%s.%N)
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$sim" --policy "$policy" --players "$players" --hours "$hours" \
-  --threads "$threads" --out "$out" --quiet 2>&1 >/dev/null | grep 'game seconds in' || true
+  --threads "$threads" --out "$out" --quiet 2>&1 >/dev/null | grep 'game seconds played' || true
 end=$(date +%s.%N)
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v s="$start" -v e="$end" -v p="$players" -v h="$hours" -v t="$threads" 'BEGIN {

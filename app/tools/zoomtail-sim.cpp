@@ -93,10 +93,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const std::string& f : summary.failures) std::fprintf(stderr, "zoomtail-sim: %s\n", f.c_str());
-    const double gameSeconds = static_cast<double>(summary.framesSimulated) / 60.0;
-    std::fprintf(stderr, "zoomtail-sim: %.0f game seconds in %.1f s of wall time (%.0f game s per wall s, %d threads)\n",
-                 gameSeconds, summary.wallSeconds, summary.wallSeconds > 0 ? gameSeconds / summary.wallSeconds : 0.0,
-                 threads);
+    const double played = static_cast<double>(summary.framesPlayed) / 60.0;
+    std::fprintf(stderr, "zoomtail-sim: %.0f game seconds played in %.1f s of wall time (%.0f game s per wall s, %d threads)",
+                 played, summary.wallSeconds, summary.wallSeconds > 0 ? played / summary.wallSeconds : 0.0, threads);
+    if (summary.framesOnClocks > summary.framesPlayed)
+        std::fprintf(stderr, "; %.0f s on the players' clocks with the closed hours",
+                     static_cast<double>(summary.framesOnClocks) / 60.0);
+    std::fputc('\n', stderr);
     if (summary.interrupted)
         std::fprintf(stderr, "zoomtail-sim: stopped; what was done is in %s (see INTERRUPTED.txt)\n", out.c_str());
     if (!zt::sim::WriteSimReport(out, std::cout, &error)) std::fprintf(stderr, "zoomtail-sim: report: %s\n", error.c_str());

@@ -266,7 +266,7 @@ void SimPlayer::RunAutorun() {
         Do("purchase ok");
         if (Act("press Canvas/WindowBar/ShopButton")) {
             Advance(1, false);
-            Act("press-bound ShopControl.Buy_Starter_Pack");
+            Act("press-bound ShopControl.Purchase 0");
             Advance(2, false);
             CloseTopmost();
         }
@@ -443,6 +443,7 @@ SimPlayerResult SimPlayer::Run() {
             Advance(nextThink_ - frame_, true);
         }
         lastSampled = frame_ / kFramesPerMinute * kFramesPerMinute;
+        result_.playedFrames += frame_ - sessions[i].begin;
         EndSession();
     }
     if (!stopped_ && failure_.empty()) fillClosed(totalFrames_);

@@ -27,6 +27,7 @@ namespace zt::sim {
 struct SimPlayerResult {
     std::vector<SimSample> samples;  // one per game minute, from minute 1
     std::vector<SimEvent> events;
+    int64_t playedFrames = 0;  // frames the game ran (not the minutes it was closed)
     bool complete = false;  // false: stopped early, or failed (see error)
     std::string error;
 };

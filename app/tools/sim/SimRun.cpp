@@ -92,7 +92,7 @@ bool SimRun::Run(SimRunSummary* summary, std::string* error) {
     }
     fs::remove_all(scratch, ec);
     summary->wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    summary->framesSimulated = framesDone.load();
+    summary->framesOnClocks = framesDone.load();
     summary->interrupted = stop_ && stop_->load();
     summary->complete = true;
     std::string note;
@@ -103,6 +103,7 @@ bool SimRun::Run(SimRunSummary* summary, std::string* error) {
             if (!r.error.empty())
                 summary->failures.push_back("group " + std::to_string(g) + " player " + std::to_string(p) + ": " + r.error);
             if (!r.complete) ++partial;
+            summary->framesPlayed += r.playedFrames;
         }
         if (partial > 0) {
             summary->complete = false;

@@ -15,7 +15,8 @@ struct SimRunSummary {
     bool complete = false;  // every player ran its whole span
     bool interrupted = false;
     std::vector<std::string> failures;  // players whose game failed, with the reason
-    int64_t framesSimulated = 0;
+    int64_t framesOnClocks = 0;  // the players' spans done, closed minutes included
+    int64_t framesPlayed = 0;    // frames the games ran
     double wallSeconds = 0;
 };
 
