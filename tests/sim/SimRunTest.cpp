@@ -65,8 +65,8 @@ protected:
         sim::SimRun run(groups, out, threads, false, nullptr);
         sim::SimRunSummary summary;
         ASSERT_TRUE(run.Run(&summary, &error)) << error;
-        ASSERT_TRUE(summary.complete);
         ASSERT_TRUE(summary.failures.empty()) << summary.failures.front();
+        ASSERT_TRUE(summary.complete);
     }
 };
 

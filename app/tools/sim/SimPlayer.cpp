@@ -55,7 +55,8 @@ SimPlayer::SimPlayer(const RunGroup& group, int player, std::filesystem::path sc
       stop_(stop),
       framesDone_(framesDone),
       rng_(group.PlayerSeed(player)),
-      save_(std::make_shared<SimSave>()) {
+      save_(std::make_shared<SimSave>()),
+      errors_(std::make_shared<LogTail>()) {
     totalFrames_ = static_cast<int64_t>(group.hours * 3600.0) * kFramesPerSecond;
     if (policy_.tapsPerSecond > 0)
         tapEvery_ = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(kFramesPerSecond) / policy_.tapsPerSecond + 0.5));
@@ -82,12 +83,15 @@ std::vector<SimPlayer::Session> SimPlayer::Sessions() const {
 
 bool SimPlayer::StartSession(int index, int64_t nowTicks) {
     std::error_code ec;
+    // A fresh install's folder: nothing left from another run (a consent answer, a language).
+    if (index == 0) std::filesystem::remove_all(scratch_, ec);
     std::filesystem::create_directories(scratch_, ec);
     const uint64_t seed = group_.PlayerSeed(player_) ^ (static_cast<uint64_t>(index) * uint64_t{0x9E3779B97F4A7C15});
     auto save = save_;
+    auto errors = errors_;
     const std::string dir = scratch_.string();
     const std::string content = group_.contentDir;
-    driver_ = std::make_unique<HeadlessDriver>([save, dir, content, seed, nowTicks] {
+    driver_ = std::make_unique<HeadlessDriver>([save, errors, dir, content, seed, nowTicks] {
         GameOptions o;
         o.dataDir = dir;
         o.contentDir = content;
@@ -96,7 +100,12 @@ bool SimPlayer::StartSession(int index, int64_t nowTicks) {
         o.nowTicks = nowTicks;
         o.store = std::make_unique<SharedPrefStore>(save);
         o.backup = false;
-        o.logSink = [](bool, const std::string&) {};  // many games at once: their logs would drown the output
+        // Many games at once: their logs would drown the output. The last errors say why one failed.
+        o.logSink = [errors](bool isError, const std::string& line) {
+            if (!isError) return;
+            std::lock_guard lock(errors->mutex);
+            errors->last = line;
+        };
         return o;
     });
     std::string error;
@@ -189,7 +198,7 @@ bool SimPlayer::Advance(int64_t frames, bool tapping) {
         } else {
             const std::string answer = Do("frames " + std::to_string(until - frame_));
             if (Refused(answer)) {
-                failure_ = "frames refused: " + answer;
+                failure_ = "frames refused at frame " + std::to_string(frame_) + ": " + answer;
                 return false;
             }
             frame_ = until;
@@ -205,7 +214,7 @@ bool SimPlayer::Advance(int64_t frames, bool tapping) {
 
 void SimPlayer::Think() {
     if (!driver_ || driver_->Finished() || !driver_->game()) {
-        failure_ = "the game closed by itself";
+        failure_ = "the game closed by itself at frame " + std::to_string(frame_);
         return;
     }
     AnswerConsent();
@@ -447,6 +456,10 @@ SimPlayerResult SimPlayer::Run() {
         EndSession();
     }
     if (!stopped_ && failure_.empty()) fillClosed(totalFrames_);
+    if (!failure_.empty()) {
+        std::lock_guard lock(errors_->mutex);
+        if (!errors_->last.empty()) failure_ += " (the game's last error: " + errors_->last + ")";
+    }
     result_.events = tally_.events;
     result_.complete = !stopped_ && failure_.empty();
     result_.error = failure_;

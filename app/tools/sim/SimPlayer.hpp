@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +51,11 @@ private:
         int64_t begin, end;  // frames since the first start
     };
 
+    struct LogTail {
+        std::mutex mutex;  // services log from their own threads
+        std::string last;
+    };
+
     const RunGroup& group_;
     const SimPolicy& policy_;
     int player_;
@@ -58,6 +64,7 @@ private:
     std::atomic<int64_t>* framesDone_;
     std::mt19937_64 rng_;
     std::shared_ptr<SimSave> save_;
+    std::shared_ptr<LogTail> errors_;
     std::unique_ptr<HeadlessDriver> driver_;
     std::unique_ptr<SimObserver> observer_;
     SimTally tally_;

@@ -1,5 +1,6 @@
 #include "app/tools/sim/SimRun.hpp"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,8 +30,12 @@ bool SimRun::Run(SimRunSummary* summary, std::string* error) {
     fs::remove(outDir_ / "INTERRUPTED.txt", ec);
     if (!SimCsv::WriteGroups(outDir_, groups_, error)) return false;
     // The games' own files (analytics, consent answer, ...) go to a scratch folder per player.
-    const fs::path scratch =
-        fs::temp_directory_path(ec) / ("zoomtail-sim-" + std::to_string(static_cast<long long>(getpid())));
+    std::string pattern = (fs::temp_directory_path(ec) / "zoomtail-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        if (error) *error = "no scratch folder for the games under " + fs::temp_directory_path(ec).string();
+        return false;
+    }
+    const fs::path scratch = pattern;
 
     struct Job {
         size_t group;
