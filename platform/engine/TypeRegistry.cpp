@@ -13,6 +13,7 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    std::shared_lock lock(mutex_);
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : &it->second;
 }
