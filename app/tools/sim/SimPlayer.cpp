@@ -22,22 +22,25 @@ namespace zt::sim {
 namespace {
 bool Refused(const std::string& answer) { return answer.rfind("error:", 0) == 0; }
 
-// A number as the screen shows it: "99999", "100k", "12m 345k", "2b 500m". Truncated
-// parts make it a lower bound of the real figure.
-int64_t ShownNumber(const std::string& text) {
+// The most a number shown as the screen shows it can be: "99999" is exact, "100k",
+// "12m 345k" and "2b 500m" drop what is below their last unit. -1 when it is no number.
+int64_t ShownNumberAtMost(const std::string& text) {
     int64_t total = 0;
     int64_t part = 0;
+    int64_t unit = 1;
     bool any = false;
     for (char c : text) {
         if (std::isdigit(static_cast<unsigned char>(c))) {
             part = std::min<int64_t>(part * 10 + (c - '0'), int64_t{1} << 40);
             any = true;
         } else if (c == 'k' || c == 'm' || c == 'b') {
-            total += part * (c == 'k' ? 1'000 : c == 'm' ? 1'000'000 : 1'000'000'000);
+            unit = c == 'k' ? 1'000 : c == 'm' ? 1'000'000 : 1'000'000'000;
+            total += part * unit;
             part = 0;
         }
     }
-    return any ? total + part : -1;
+    if (!any) return -1;
+    return part > 0 ? total + part : total + unit - 1;
 }
 
 const char* const kPriceLabels[3] = {"UpgradeControl.speedCost", "UpgradeControl.accerCost",
@@ -331,15 +334,20 @@ void SimPlayer::BuyUpgrades() {
         return;
     }
     for (int bought = 0; bought < 50 && Running(); ++bought) {
+        // A shortened price is read as the most it can be: the player buys when sure to afford it.
         for (int i = 0; i < 3; ++i) {
-            const int64_t shown = ShownNumber(Do(std::string("text ") + kPriceLabels[i]));
+            const int64_t shown = ShownNumberAtMost(Do(std::string("text ") + kPriceLabels[i]));
             if (shown >= 0) knownPrice_[i] = shown;
         }
         const int pick = wanted();
         if (pick < 0 || knownPrice_[pick] < 0 || gold < knownPrice_[pick]) break;
-        if (!Act(std::string("press ") + kUpgradeButtons[pick])) {
-            // The shown price was rounded down: wait for more gold than now.
+        const int countBefore = prefs.Get(keys::StatUpgradeCount);
+        if (!Act(std::string("press ") + kUpgradeButtons[pick])) break;
+        if (prefs.Get(keys::StatUpgradeCount) == countBefore) {
+            // Taken, but refused by the game (its warning says the gold is short): close the warning.
+            ++tally_.refusals;
             knownPrice_[pick] = gold + 1;
+            CloseTopmost();
             break;
         }
         gold = prefs.Get(keys::GoldCoin);
