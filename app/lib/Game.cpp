@@ -63,6 +63,7 @@ std::unique_ptr<Game> Game::Create(GameOptions options, std::string* error, Star
 
     // One developer log for the engine and every service wired to it.
     auto log = std::make_shared<Logger>();
+    if (options.logSink) log->SetSink(options.logSink);
 
     if (options.store) {
         g->store_ = std::move(options.store);

@@ -15,6 +15,7 @@
 #include "platform/device/WallClock.hpp"
 #include "platform/engine/DrawList.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/Log.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/prefs/SaveTransfer.hpp"
 
@@ -50,6 +51,7 @@ struct GameOptions {
     bool backup = true;               // copy the save to backups/ at start (off for tools)
     bool loadingScene = false;        // start on the loading scene (the hosts); else on the room at once
     bool development = false;         // the development scene: fps read-out, currency fill (--data-dir only)
+    LogSink logSink;                  // set: the developer log goes here, not to standard error (many games at once)
 };
 
 // Why a game could not start, where the player can do something about it.

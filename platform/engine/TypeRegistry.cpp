@@ -13,8 +13,15 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    // Every press and binding check asks: each thread keeps what it found, so engines on many
+    // threads do not all meet on the lock. A found entry never changes or moves.
+    thread_local std::map<std::string, const TypeInfo*, std::less<>> found;
+    if (auto hit = found.find(name); hit != found.end()) return hit->second;
+    std::shared_lock lock(mutex_);
     auto it = types_.find(name);
-    return it == types_.end() ? nullptr : &it->second;
+    if (it == types_.end()) return nullptr;
+    found.emplace(std::string(name), &it->second);
+    return &it->second;
 }
 
 const char* ArgTypeName(OperationInfo::ArgType type) {

@@ -15,6 +15,8 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -196,16 +198,25 @@ class TypeRegistry {
 public:
     static TypeRegistry& Instance();
 
+    // Types register on first use, and engines on other threads may be building scenes at
+    // the same time (the balance simulator): a type is filled in whole before anyone finds it,
+    // and a filled-in type never changes.
     template <typename T>
     void Ensure() {
         const std::string_view name = T::StaticTypeName();
+        {
+            std::shared_lock lock(mutex_);
+            if (types_.find(name) != types_.end()) return;
+        }
+        std::unique_lock lock(mutex_);
         if (types_.find(name) != types_.end()) return;
-        TypeInfo& info = types_[std::string(name)];
+        TypeInfo info;
         info.name = std::string(name);
         if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
             TypeBuilder<T> b(info);
             T::Reflect(b);
         }
+        types_.emplace(std::string(name), std::move(info));
     }
     const TypeInfo* Find(std::string_view name) const;
     // Why `binding` cannot run as it stands ("" when it can): no target, no such operation
@@ -217,7 +228,8 @@ public:
     bool Invoke(const Binding& binding) const;
 
 private:
-    std::map<std::string, TypeInfo, std::less<>> types_;
+    mutable std::shared_mutex mutex_;
+    std::map<std::string, TypeInfo, std::less<>> types_;  // nodes stay put: found entries stay valid
 };
 
 }  // namespace zt

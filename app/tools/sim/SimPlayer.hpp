@@ -1,0 +1,114 @@
+#pragma once
+// One simulated player: the real game, headless, played by a policy for the group's span of
+// time. Every action goes through the headless driver's commands, as a script's player
+// would type them; the observer only watches. Sessions close the game and start it again
+// later on the wall clock the game reads.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/tools/sim/SimObserver.hpp"
+#include "app/tools/sim/SharedPrefStore.hpp"
+#include "app/tools/sim/SimPlan.hpp"
+
+namespace zt {
+class HeadlessDriver;
+class MemoryPrefStore;
+class SceneObject;
+}
+
+namespace zt::sim {
+
+struct SimPlayerResult {
+    std::vector<SimSample> samples;  // one per game minute, from minute 1
+    std::vector<SimEvent> events;
+    int64_t playedFrames = 0;  // frames the game ran (not the minutes it was closed)
+    bool complete = false;  // false: stopped early, or failed (see error)
+    std::string error;
+};
+
+class SimPlayer {
+public:
+    static constexpr int64_t kFramesPerSecond = 60;
+    static constexpr int64_t kFramesPerMinute = 60 * kFramesPerSecond;
+
+    // `scratch` is a folder of its own for the game's files; `stop` ends the run at the next
+    // minute; `framesDone` counts the frames simulated, for the progress line.
+    SimPlayer(const RunGroup& group, int player, std::filesystem::path scratch, const std::atomic<bool>* stop,
+              std::atomic<int64_t>* framesDone);
+    ~SimPlayer();
+
+    SimPlayerResult Run();
+
+private:
+    struct Session {
+        int64_t begin, end;  // frames since the first start
+    };
+
+    struct LogTail {
+        std::mutex mutex;  // services log from their own threads
+        std::string last;
+    };
+
+    const RunGroup& group_;
+    const SimPolicy& policy_;
+    int player_;
+    std::filesystem::path scratch_;
+    const std::atomic<bool>* stop_;
+    std::atomic<int64_t>* framesDone_;
+    std::mt19937_64 rng_;
+    std::shared_ptr<SimSave> save_;
+    std::shared_ptr<LogTail> errors_;
+    std::unique_ptr<HeadlessDriver> driver_;
+    std::unique_ptr<SimObserver> observer_;
+    SimTally tally_;
+    SimPlayerResult result_;
+    int64_t frame_ = 0;
+    int64_t totalFrames_ = 0;
+    int64_t sessionEnd_ = 0;
+    int64_t tapEvery_ = 0;   // frames between taps; 0: no taps
+    int64_t nextThink_ = 0;
+    bool stopped_ = false;
+    std::string failure_;
+    // What the player learnt: the prices last seen, and buttons refused until a level.
+    int64_t knownPrice_[3] = {-1, -1, -1};
+    int upgradesBlockedBelow_ = 0;
+    std::map<std::string, int> racesBlockedBelow_;
+    int64_t dailyTriedDay_ = -1;
+    bool autorunBought_ = false;
+    std::map<std::string, SceneObject*> objects_;  // the room's objects, found once a session
+
+    std::vector<Session> Sessions() const;
+    bool StartSession(int index, int64_t nowTicks);
+    void EndSession();
+    std::string Do(const std::string& command);
+    bool Act(const std::string& command);  // false (and one refusal counted) when the game refuses
+    bool Shown(const std::string& path);
+    bool Pressable(const std::string& path);
+    // Runs `frames` frames (tapping on the policy's beat while `tapping`), sampling every
+    // minute; false once the session or the run has to end.
+    bool Advance(int64_t frames, bool tapping);
+    bool Running() const { return !stopped_ && failure_.empty() && frame_ < sessionEnd_; }
+    void Think();
+    void AnswerConsent();
+    void ClaimTimer();
+    void ClaimDaily();
+    void RunAutorun();
+    void WatchBoostAds();
+    bool WatchAd(const std::string& press);
+    void BuyUpgrades();
+    void PlayChallenges();
+    void PlayRace(const std::string& kind);
+    bool RaceShows();
+    void CloseTopmost();
+    void TakeSample();
+    bool AdShowing();
+};
+
+}  // namespace zt::sim
