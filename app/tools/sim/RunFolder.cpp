@@ -192,7 +192,7 @@ bool ReadRunFolder(const fs::path& dir, RunFolder& out, std::string* error) {
     RunFolder folder;
     std::set<std::string> seen;
     while (csv.Next(err)) {
-        RunGroup g;
+        FolderGroup g;
         g.id = Trimmed(csv.Field(cGroup));
         if (!PlainName(g.id)) {
             *err = csv.Where(cGroup) + ": group \"" + g.id + "\" is not a plain name (letters, digits, . _ -)";
@@ -214,7 +214,7 @@ bool ReadRunFolder(const fs::path& dir, RunFolder& out, std::string* error) {
         *err = csv.Source() + ": no run groups";
         return false;
     }
-    for (RunGroup& g : folder.groups) {
+    for (FolderGroup& g : folder.groups) {
         std::map<long long, PlayerState> players;
         if (!ReadSamples(dir / ("group-" + g.id + ".csv"), players, g.samples, err)) return false;
         if (!ReadEvents(dir / ("group-" + g.id + "-events.csv"), players, err)) return false;

@@ -35,7 +35,7 @@ struct LevelSample {
     std::vector<int> levels;
 };
 
-struct RunGroup {
+struct FolderGroup {
     std::string id;  // <G> in the file names
     std::string policy;
     std::string remote;   // "NAME=V;NAME2=V", empty when none
@@ -48,7 +48,7 @@ struct RunGroup {
 };
 
 struct RunFolder {
-    std::vector<RunGroup> groups;  // in groups.csv's order
+    std::vector<FolderGroup> groups;  // in groups.csv's order
 };
 
 // Reads groups.csv and every group's sample and event files under `dir`.

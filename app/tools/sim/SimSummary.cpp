@@ -46,7 +46,7 @@ SimSummary Summarize(const RunFolder& folder) {
     // Unlocks and levels shared by every group, so the groups' tables line up.
     std::map<std::string, double> firstUnlock;
     std::set<int> levels;
-    for (const RunGroup& g : folder.groups) {
+    for (const FolderGroup& g : folder.groups) {
         for (const PlayerRecord& p : g.players) {
             for (const auto& [feature, t] : p.unlocks) {
                 auto [it, added] = firstUnlock.emplace(feature, t);
@@ -61,7 +61,7 @@ SimSummary Summarize(const RunFolder& folder) {
     std::sort(order.begin(), order.end());
     for (auto& [t, feature] : order) summary.unlocks.push_back(feature);
 
-    for (const RunGroup& g : folder.groups) {
+    for (const FolderGroup& g : folder.groups) {
         GroupSummary s;
         s.id = g.id;
         s.policy = g.policy;
