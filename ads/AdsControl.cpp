@@ -419,7 +419,8 @@ void AdsControl::GrantPack(const SaveKey<int>& packKey, bool quadruple) {
     if (GameMaster* gm = Master())
         if (AdMediation* net = gm->maxAds.Get()) net->HideBanner();
     p.Set(keys::AutorunUnlocked, 1);
-    Show(autoRunAdsButton, false);
+    // The offer's button goes, and the toggle that shares its place shows: autorun is owned now.
+    ShowAutorunOffer(false);
     if (quadruple) p.Set(keys::X4Boost, 1);
     UpdateBuffs();
     if (GameMaster* gm = Master()) gm->AutoRunTurnOn(true);

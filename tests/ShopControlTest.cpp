@@ -166,6 +166,18 @@ TEST_F(ShopControlTest, DiamondPackDuringAnAutorunBoostStopsItAndKeepsAutorunFor
     EXPECT_TRUE(gm->autorun->autorunToggle);
 }
 
+TEST_F(ShopControlTest, StarterPackShowsTheAutorunToggleAtOnce) {
+    Build();
+    Button* toggle = gm->autorun->autoRunButton.Get();
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_FALSE(toggle->gameObject().ActiveInHierarchy()) << "the ad offer stands in its place at first";
+    ads->Buy_Starter_Pack();
+    Frames(1);
+    EXPECT_TRUE(toggle->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(ads->autoRunAdsPanel->ActiveSelf());
+    EXPECT_TRUE(gm->autorun->autorunToggle);
+}
+
 TEST_F(ShopControlTest, SilverBoostTwiceStaysOneContribution) {
     Build();
     ads->Buy_Silver_Boost();
