@@ -21,8 +21,12 @@ cmake --build build -j "$jobs"
 scripts/check-install.sh build
 
 # Its own folder: a build folder keeps the compiler it was first configured with.
+# ZT_FUZZ adds the fuzzer's coverage hooks to this build and builds the fuzz targets with it.
 CC=clang CXX=clang++ cmake -S . -B build-sanitize-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZT_SANITIZE=ON \
-  -DZT_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DZT_BUILD_BENCH=OFF -DZT_FUZZ=ON "${launcher[@]}" >/dev/null
 cmake --build build-sanitize-clang -j "$jobs"
 (cd build-sanitize-clang && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
+
+# Each fuzz target for a bounded time (ZT_FUZZ_SECONDS, default 30) on a copy of its corpus.
+scripts/fuzz.sh --build build-sanitize-clang --jobs "$jobs"

@@ -108,6 +108,16 @@ TEST_F(DriverTest, TokenizerGroupsQuotedWords) {
     EXPECT_FALSE(HeadlessDriver::Tokenize(R"(get int "open)", t, nullptr));
 }
 
+// A text quoted as an answer quotes it (a label, a saved string) goes back as an argument unchanged.
+TEST(DriverQuoting, AQuotedTextTokenizesToItself) {
+    for (const std::string text : {"plain", "two words", "a \"b\"", "back\\slash", "Qu\u00e0\n7 ng\u00e0y",
+                                   "carriage\rreturn", "\r\n", "ends in a backslash\\", ""}) {
+        std::vector<std::string> t;
+        ASSERT_TRUE(HeadlessDriver::Tokenize("get string " + HeadlessDriver::Quote(text), t, nullptr)) << text;
+        EXPECT_EQ(t, (std::vector<std::string>{"get", "string", text})) << HeadlessDriver::Quote(text);
+    }
+}
+
 TEST_F(DriverTest, TapsAreRefusedDuringTheWalkInAndChargeTheCatAfterIt) {
     EXPECT_EQ(Do("active GameMaster.tapScreen"), "false");
     EXPECT_EQ(Do("tap").rfind("error: ", 0), 0u);

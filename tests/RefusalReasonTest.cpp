@@ -74,6 +74,10 @@ TEST(RefusalReason, EachKindOfBadFileHasItsTermInBothLanguages) {
          "Bad value for GoldCoin", "GoldCoin: giá trị không hợp lệ"},
         {"no value", values("Level", R"({"type": "int"})"), Fault::BadValue, "Bad value for Level",
          "Level: giá trị không hợp lệ"},
+        {"a number beyond a double in a value", values("Speed", R"({"type": "float", "value": 1e400})"),
+         Fault::NotAnExport, "This file is not a save export", "Tệp này không phải bản lưu đã xuất"},
+        {"a number beyond a double as the version", R"({"format": -1e400, "values": {}})", Fault::NotAnExport,
+         "This file is not a save export", "Tệp này không phải bản lưu đã xuất"},
         {"a long key loses its middle", values("Achievement_Reward_Claimed_Forever_17", R"({"type": "int"})"),
          Fault::BadValue, "Bad value for Achieve...rever_17", "Achieve...rever_17: giá trị không hợp lệ"},
     };

@@ -146,9 +146,9 @@ bool HeadlessDriver::Tokenize(const std::string& line, std::vector<std::string>&
             while (i < line.size()) {
                 char c = line[i++];
                 if (c == '\\' && i < line.size()) {
-                    // The escapes of the answers read back: \n is a line break.
+                    // The escapes of the answers read back: \n and \r are the line-end characters.
                     const char next = line[i++];
-                    tok += next == 'n' ? '\n' : next;
+                    tok += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
                 } else if (c == '"') {
                     closed = true;
                     break;

@@ -90,6 +90,9 @@ bool SaveTransfer::FromJson(const std::string& text, std::map<std::string, PrefV
         r.column = CountToInt(lineStart == std::string::npos ? at + 1 : at - lineStart);
         return fail(Fault::NotJson, "it is not a save export (not JSON: line " + std::to_string(r.line) + ", column " +
                                         std::to_string(r.column) + ")");
+    } catch (const Json::out_of_range&) {
+        // Well-formed, but a number beyond what a double holds (1e400): no game wrote it.
+        return fail(Fault::NotAnExport, "it is not a save export (a number too large to read)");
     }
     if (!doc.is_object()) return fail(Fault::NotAnExport, "it is not a save export (not a JSON object)");
     const auto format = doc.find("format");
