@@ -80,6 +80,14 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 check_tree "$prefix" bin
 validate "$prefix"
 play "$prefix/bin/zoomtail" "$scratch/home-prefix"
+# The installed simulator finds its policies beside it too: two players for twelve game minutes.
+if (cd / && env -i HOME="$scratch/home-sim" "$prefix/bin/zoomtail-sim" --policy taps-buys-cheapest --players 2 \
+      --hours 0.2 --threads 2 --out "$scratch/sim-run" --quiet >"$scratch/sim.log" 2>&1) &&
+   [ "$(wc -l <"$scratch/sim-run/group-0.csv")" -gt 20 ]; then
+  pass "$prefix/bin/zoomtail-sim ran its installed policy from / with env -i"
+else
+  fail "$prefix/bin/zoomtail-sim: $(tail -3 "$scratch/sim.log")"
+fi
 # It reads the content beside it, not the source tree's: take a table or a picture away and
 # the start names the installed file.
 for gone in share/zoomtail/data/running_machine.csv share/zoomtail/art/cat/skeleton.json; do

@@ -20,6 +20,7 @@
 #include "app/tools/sim/SimPlan.hpp"
 #include "app/tools/sim/SimReport.hpp"
 #include "app/tools/sim/SimRun.hpp"
+#include "platform/device/ContentFolders.hpp"
 
 namespace {
 std::atomic<bool> gStop{false};
@@ -43,7 +44,7 @@ std::vector<std::string> SplitCommas(const std::vector<std::string>& in) {
 
 int main(int argc, char** argv) {
     zt::sim::SimOptions options;
-    options.policyDir = std::string(ZT_SOURCE_DIR) + "/content/sim";
+    options.policyDir = zt::ContentFolder("sim", "ZOOMTAIL_SIM_DIR");
     std::string policyDir;
     std::vector<std::string> policies;
     std::string out = "sim-run";
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "the run folder")->capture_default_str();
     app.add_option("--threads", threads, "worker threads, one game each at a time (default: every core)");
     app.add_option("--start", options.startClock, "local wall clock of the first start")->capture_default_str();
-    app.add_option("--policy-dir", policyDir, "where the policy files are (default: the source tree's content/sim)");
+    app.add_option("--policy-dir", policyDir, "where the policy files are (default: the installed game's, else $ZOOMTAIL_SIM_DIR, else the source tree's content/sim)");
     app.add_flag("--quiet", quiet, "no progress line");
     CLI11_PARSE(app, argc, argv);
 

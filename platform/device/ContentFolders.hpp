@@ -10,7 +10,7 @@ namespace zt {
 // The folder of the running program (from /proc/self/exe), "" when the system does not say.
 std::string ExecutableFolder();
 
-// `sub` ("data" or "art") of the installed content root beside `exeFolder` when that root is a
+// `sub` ("data", "art" or "sim") of the installed content root beside `exeFolder` when that root is a
 // folder; else `envValue` when set and not empty; else `sourceRoot`/`sub`. A whole root is
 // chosen, never half of one: a damaged install reports its missing files rather than mixing
 // in another copy's.
