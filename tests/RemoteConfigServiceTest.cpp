@@ -300,6 +300,24 @@ struct HttpFixture {
     }
 };
 
+// The game fetches twice at start and activates at each success, so the second completion
+// applies the first's set. Both answers may be queued before the first completion runs; the
+// activation must not then land after the second completion.
+TEST(HttpRemoteConfigServiceTest, AnActivationIsInForceForTheNextCompletionEvenWhenBothAnswersWait) {
+    LoopbackServer server([](int, const std::string&) { return LoopbackServer::Reply{Http200(R"({"First_Character": 1})")}; });
+    HttpFixture f;
+    HttpRemoteConfigService service(f.queue.Poster(), f.Options(server.Url()));
+    service.SetDefaults({{"First_Character", 0}});
+    std::optional<int64_t> seenBySecond;
+    service.Fetch([&](FetchOutcome) { service.Activate(nullptr); });
+    service.Fetch([&](FetchOutcome) { seenBySecond = service.GetInt64("First_Character"); });
+    for (int i = 0; i < 2000 && f.queue.Size() < 2; ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(f.queue.Size(), 2u) << "both answers should be waiting";
+    f.queue.Drain();
+    ASSERT_TRUE(seenBySecond.has_value());
+    EXPECT_EQ(*seenBySecond, 1);
+}
+
 TEST(HttpRemoteConfigServiceTest, FetchedParametersAppearOnlyAfterActivation) {
     LoopbackServer server([](int, const std::string&) {
         return LoopbackServer::Reply{Http200(R"({"Tutorial_Toggle": 0, "First_Character": 1, "Surprise": 5, "Ads_Inter_Delay": 2.5})")};

@@ -455,11 +455,12 @@ void HttpRemoteConfigService::Fetch(FetchCallback onComplete) {
 }
 
 void HttpRemoteConfigService::Activate(ActivateCallback onComplete) {
+    // At once (this is the main thread): an answer already waiting in the queue must see the
+    // set in force when its completion runs. Only the completion goes through the queue.
+    const bool activated = core_->state.Activate();
     std::weak_ptr<Core> weak = core_;
-    core_->post([weak, onComplete = std::move(onComplete)] {
-        auto core = weak.lock();
-        if (!core) return;
-        bool activated = core->state.Activate();
+    core_->post([weak, activated, onComplete = std::move(onComplete)] {
+        if (!weak.lock()) return;
         if (onComplete) onComplete(activated);
     });
 }

@@ -53,7 +53,8 @@ public:
     // unless a throttle window is open. onComplete runs via the poster.
     // Parameters the server sends that are not among the defaults are ignored.
     virtual void Fetch(FetchCallback onComplete) = 0;
-    // Makes the last fetched set the active one (via the poster, then onComplete).
+    // Makes the last fetched set the active one (the HTTP service at once, the stand-in through
+    // the poster), then onComplete through the poster.
     // Parameters missing from that set read their defaults again.
     virtual void Activate(ActivateCallback onComplete) = 0;
     // Active value, else the default, else 0.
