@@ -123,8 +123,7 @@ void GameMaster::ShowLap(Text& label, float meterMax) {
     }
     char num[64];  // a float has at most 39 digits before the point
     const char* from = num;
-    const char* to = std::to_chars(num, num + sizeof num, meterRunCurrent, std::chars_format::fixed, 1).ptr;
-    if (std::string_view(from, static_cast<size_t>(to - from)) == "-0.0") ++from;  // as OneDecimal shows it
+    const char* to = OneDecimalTo(num, num + sizeof num, meterRunCurrent);
     char len[16];
     const char* lenEnd = std::to_chars(len, len + sizeof len, max).ptr;
     const char* lenBegin = len;
