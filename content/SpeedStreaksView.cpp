@@ -16,8 +16,17 @@ constexpr Dash kDashes[] = {{0.10f, 0.05f, 0.22f}, {0.35f, 0.48f, 0.30f}, {0.62f
                             {0.86f, 0.70f, 0.24f}};
 }  // namespace
 
+const Image* SpeedStreaksView::OffsetSource() {
+    Image* image = image_.Get();
+    if (!image) {
+        image = gameObject().GetComponent<Image>();
+        image_ = image;
+    }
+    return image;
+}
+
 void SpeedStreaksView::Update() {
-    const Image* image = gameObject().GetComponent<Image>();
+    const Image* image = OffsetSource();
     const float off = image ? image->textureOffset.x : 0;
     float moved = off - last_;
     if (moved < -0.5f) moved += 1;  // wrapped past the repeat's end

@@ -3,6 +3,7 @@
 // shifted by the Image's texture offset (one offset of 1 is one repeat). The streaks show
 // while the offset moves and fade out when it stands still.
 #include "platform/engine/Component.hpp"
+#include "platform/engine/Ref.hpp"
 
 namespace zt {
 
@@ -18,6 +19,8 @@ public:
     float Visibility() const { return shown_; }
 
 private:
+    const class Image* OffsetSource();
+    Ref<class Image> image_;  // found once, not by a cast over the components every frame
     float last_ = 0;
     float shown_ = 0;
 };

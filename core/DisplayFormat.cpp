@@ -56,14 +56,31 @@ const char* NonFiniteText(float v) {
 
 }  // namespace
 
+char* OneDecimalTo(char* first, char* last, float v) {
+    // A float times ten is exact in a double (24 + 4 bits), and rounding it to an integer
+    // ties-to-even is the same rounding the exact decimal expansion gets, at a fraction of
+    // the cost of general float formatting.
+    const double tenths = static_cast<double>(v) * 10.0;
+    if (std::fabs(tenths) < 1e15) {
+        const long long n = static_cast<long long>(std::nearbyint(tenths));
+        const unsigned long long u = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+        char* p = first;
+        if (n < 0 && p != last) *p++ = '-';
+        p = std::to_chars(p, last, u / 10).ptr;
+        if (last - p < 2) return p;
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + u % 10);
+        return p;
+    }
+    const auto res = std::to_chars(first, last, v, std::chars_format::fixed, 1);
+    if (res.ec != std::errc{}) return first;
+    return res.ptr;  // this large, never "-0.0"
+}
+
 std::string OneDecimal(float v) {
     if (const char* special = NonFiniteText(v)) return special;
     char buf[64];  // the largest float is 39 digits before the point
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-    if (res.ec != std::errc{}) return "0.0";
-    std::string text(buf, res.ptr);
-    if (text == "-0.0") text = "0.0";
-    return text;
+    return std::string(buf, OneDecimalTo(buf, buf + sizeof buf, v));
 }
 
 std::string GeneralNumber(float v) {

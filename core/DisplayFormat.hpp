@@ -23,6 +23,10 @@ std::string SecondToTime(int seconds);
 // "NaN", "Infinity", "-Infinity".
 std::string OneDecimal(float v);
 
+// OneDecimal's text for a finite v, written into [first, last) without allocating (48 chars
+// always suffice); returns the end of the text. For labels that change every frame.
+char* OneDecimalTo(char* first, char* last, float v);
+
 // No fixed decimals: the shortest text that reads back as the same float, at most
 // 7 significant digits ("16", "2.5", "0.1"). Values from 1e-4 up to below 1e7 print
 // in plain notation; others as "1E+07" / "1.5E-05".

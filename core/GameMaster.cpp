@@ -121,19 +121,19 @@ void GameMaster::ShowLap(Text& label, float meterMax) {
         label.text = OneDecimal(meterRunCurrent) + " m / " + std::to_string(max) + " m";
         return;
     }
-    char num[64];  // a float has at most 39 digits before the point
-    const char* from = num;
-    const char* to = std::to_chars(num, num + sizeof num, meterRunCurrent, std::chars_format::fixed, 1).ptr;
-    if (std::string_view(from, static_cast<size_t>(to - from)) == "-0.0") ++from;  // as OneDecimal shows it
-    char len[16];
-    const char* lenEnd = std::to_chars(len, len + sizeof len, max).ptr;
-    const char* lenBegin = len;
-    // Built in a kept buffer: no allocation once it has grown to size.
-    lapText_.assign(from, to);
-    lapText_.append(" m / ");
-    lapText_.append(lenBegin, lenEnd);
-    lapText_.append(" m");
-    if (label.text != lapText_) label.text = lapText_;
+    // Built on the stack and compared there: the label's string is touched only when it changes.
+    char line[96];  // a float has at most 39 digits before the point, an int 11 characters
+    char* const lineEnd = line + sizeof line;
+    char* p = OneDecimalTo(line, lineEnd, meterRunCurrent);
+    const auto put = [&p, lineEnd](std::string_view part) {
+        if (static_cast<size_t>(lineEnd - p) < part.size()) return;  // cannot happen: 96 > 42 + 18
+        for (const char c : part) *p++ = c;
+    };
+    put(" m / ");
+    p = std::to_chars(p, lineEnd, max).ptr;
+    put(" m");
+    const std::string_view text(line, static_cast<size_t>(p - line));
+    if (label.text != text) label.text.assign(text);
 }
 
 void GameMaster::RewardAfterRun() { StartRoutine(RewardAfterRunCorountine()); }

@@ -164,7 +164,6 @@ private:
     float shownMeter_ = 0;
     int shownMax_ = -1;
     const Text* shownOn_ = nullptr;
-    std::string lapText_;
 };
 
 }  // namespace zt

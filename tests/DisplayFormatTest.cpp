@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -100,6 +103,37 @@ TEST(DisplayFormatTest, OneDecimalRoundsToNearest) {
     };
     for (const auto& c : cases) EXPECT_EQ(OneDecimal(c.in), c.out) << c.in;
     EXPECT_EQ(OneDecimal(std::numeric_limits<float>::max()).size(), 41u);  // 39 digits + ".0"
+}
+
+// The allocation-free writer against general float formatting: every tie, both signs, and
+// floats of every magnitude, where a shortcut through doubles could round differently.
+TEST(DisplayFormatTest, OneDecimalToMatchesExactFixedFormatting) {
+    const auto reference = [](float v) {
+        char buf[64];
+        std::string text(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1).ptr);
+        return text == "-0.0" ? std::string("0.0") : text;
+    };
+    const auto written = [](float v) {
+        char buf[48];
+        return std::string(buf, OneDecimalTo(buf, buf + sizeof buf, v));
+    };
+    std::vector<float> values = {0.25f, 0.75f, -0.25f, 2.45f, 0.05f, -0.05f, -0.04999f, 49.95f, 1e-7f,
+                                 8388607.5f, 16777215.0f, 99999999.0f, 1e14f, 1e15f, 3e17f,
+                                 std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                                 std::numeric_limits<float>::denorm_min()};
+    // Every float from 0 to 64 whose tenths sit on or next to a tie, then a spread of bit patterns.
+    for (int tenth = 0; tenth < 640; ++tenth) {
+        const float tie = (static_cast<float>(tenth) + 0.5f) / 10.0f;
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, 0.0f));
+        values.push_back(std::nextafter(tie, 100.0f));
+        values.push_back(static_cast<float>(tenth) * 0.125f);
+    }
+    for (uint32_t bits = 0; bits < 0x7f800000u; bits += 0x3fffu) values.push_back(std::bit_cast<float>(bits));
+    for (const float v : values) {
+        ASSERT_EQ(written(v), reference(v)) << v;
+        ASSERT_EQ(written(-v), reference(-v)) << -v;
+    }
 }
 
 TEST(DisplayFormatTest, GeneralNumberIsShortestWithoutFixedDecimals) {

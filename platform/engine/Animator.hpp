@@ -95,6 +95,9 @@ private:
     std::vector<Param<bool>> bools_;
     std::vector<Param<float>> floats_;
     std::string current_;
+    // The current state's exit, looked up once per state rather than by name every frame.
+    const Exit* currentExit_ = nullptr;
+    bool currentExitKnown_ = false;
     float stateTime_ = 0;
     bool defaultPending_ = false;
 };

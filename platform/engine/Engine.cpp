@@ -536,8 +536,9 @@ void Engine::RunRepeats() {
             r->nextTime += r->every;
         else
             r->alive = false;
-        std::function<void()> fn = r->fn;  // the call may cancel its own entry
-        fn();
+        // Entries are only freed below, after the loop: a call that cancels its own entry
+        // (or adds others) leaves this one and its function in place.
+        r->fn();
     }
     std::erase_if(repeats_, [](const std::unique_ptr<RepeatEntry>& r) { return !r->alive; });
 }

@@ -111,6 +111,7 @@ void Animator::Play(const std::string& state) {
         return;
     }
     current_ = state;
+    currentExitKnown_ = false;
     stateTime_ = 0;
     defaultPending_ = false;
     if (auto b = behaviours_.find(state); b != behaviours_.end()) {
@@ -128,6 +129,7 @@ void Animator::Play(const std::string& state) {
 
 void Animator::AddExitTransition(const std::string& from, const std::string& to, float seconds) {
     exits_[from] = Exit{to, seconds};
+    currentExitKnown_ = false;
 }
 
 void Animator::OnEnable() { defaultPending_ = true; }
@@ -171,9 +173,13 @@ void Animator::Update() {
         }
     }
     stateTime_ += engine().time().deltaTime;
-    auto exit = exits_.find(current_);
-    if (exit != exits_.end() && stateTime_ >= exit->second.seconds) {
-        const std::string next = exit->second.to;
+    if (!currentExitKnown_) {
+        const auto exit = exits_.find(current_);
+        currentExit_ = exit != exits_.end() ? &exit->second : nullptr;
+        currentExitKnown_ = true;
+    }
+    if (currentExit_ && stateTime_ >= currentExit_->seconds) {
+        const std::string next = currentExit_->to;
         Play(next);
     }
 }
