@@ -1,6 +1,6 @@
 #pragma once
 // Lets at most `slots` players run at once while more of them are alive, each passing its slot
-// to the longest-waiting one when asked. Players that take turns a game minute at a time all
+// to the longest-waiting one when asked. Players that take turns in short shares of the run all
 // finish together, so no core idles at the end while the last few finish alone.
 #include <condition_variable>
 #include <deque>
