@@ -6,9 +6,17 @@
 #   bench/sim_speed.sh [BUILD_DIR] [PLAYERS] [HOURS] [POLICY] [THREADS]
 #
 # The goal run is the default: 64 players x 72 hours of "taps-buys-cheapest" on every core.
+# Without BUILD_DIR it measures the Release build, as the package ships it, in build-release/
+# (configured and built first when missing or out of date).
 set -euo pipefail
 
-build=${1:-build}
+build=${1:-}
+if [ -z "$build" ]; then
+  build=build-release
+  cd "$(dirname "$0")/.."
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZT_BUILD_TESTS=OFF -DZT_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" --target zoomtail-sim >/dev/null
+fi
 players=${2:-64}
 hours=${3:-72}
 policy=${4:-taps-buys-cheapest}
