@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/engine/Button.hpp"
@@ -12,6 +13,9 @@
 namespace zt {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;  // frame times accumulate rounding; a wait of 1 s ends on the 60th frame
+
+// The smaller, or NaN when b is NaN (a NaN time must keep the repeat walk running, as it did).
+double EarlierOf(double a, double b) { return (b < a || std::isnan(b)) ? b : a; }
 }
 
 Engine::Engine(uint64_t seed, std::shared_ptr<Logger> log)
@@ -218,6 +222,7 @@ Component* Engine::FindComponentByType(std::string_view typeName) const {
 void Engine::Post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(fn));
+    queued_.store(queue_.size(), std::memory_order_release);
 }
 
 void Engine::Step(float unscaledDelta) {
@@ -236,19 +241,20 @@ void Engine::Step(float unscaledDelta) {
     RunRepeats();
     FlushDestroys();
     inFrame_ = false;
-    // By index, on a copy: a hook may add hooks (they run from the next frame on).
+    // By index: a hook may add hooks (they run from the next frame on).
     const size_t n = endOfFrameHooks_.size();
-    for (size_t i = 0; i < n; ++i) {
-        std::function<void()> hook = endOfFrameHooks_[i];
-        hook();
-    }
+    for (size_t i = 0; i < n; ++i) (*endOfFrameHooks_[i])();
 }
 
 void Engine::RunQueue() {
+    // Most frames nothing was posted; a post racing this check is taken next frame, as one
+    // landing just after the swap would be.
+    if (queued_.load(std::memory_order_acquire) == 0) return;
     std::vector<std::function<void()>> work;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         work.swap(queue_);
+        queued_.store(0, std::memory_order_release);
     }
     for (auto& fn : work) fn();
 }
@@ -509,6 +515,7 @@ int Engine::AddRepeat(Component* owner, float firstDelay, float every, std::func
     r->every = every;
     r->fn = std::move(fn);
     r->alive = true;
+    repeatsDueAt_ = EarlierOf(repeatsDueAt_, r->nextTime);
     repeats_.push_back(std::move(r));
     return repeats_.back()->id;
 }
@@ -524,6 +531,9 @@ void Engine::CancelRepeatsOf(Component* owner) {
 }
 
 void Engine::RunRepeats() {
+    // Every listed call would fail the test below. Calls whose owner went away unhooked are
+    // dropped when the walk next runs, before any of them could be due.
+    if (time_.time + kTimeEpsilon < repeatsDueAt_) return;
     const size_t n = repeats_.size();
     for (size_t i = 0; i < n; ++i) {
         RepeatEntry* r = repeats_[i].get();
@@ -540,7 +550,12 @@ void Engine::RunRepeats() {
         // (or adds others) leaves this one and its function in place.
         r->fn();
     }
-    std::erase_if(repeats_, [](const std::unique_ptr<RepeatEntry>& r) { return !r->alive; });
+    double dueAt = std::numeric_limits<double>::infinity();
+    std::erase_if(repeats_, [&dueAt](const std::unique_ptr<RepeatEntry>& r) {
+        if (r->alive) dueAt = EarlierOf(dueAt, r->nextTime);
+        return !r->alive;
+    });
+    repeatsDueAt_ = dueAt;
 }
 
 // ---- removal ----
