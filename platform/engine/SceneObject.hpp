@@ -35,7 +35,10 @@ public:
 
     SceneObject* Parent() const { return parent_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
-    SceneObject* Child(int index) const;
+    SceneObject* Child(int index) const {
+        if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+        return children_[static_cast<size_t>(index)].get();
+    }
     int SiblingIndex() const;
     void SetAsLastSibling();
     void SetAsFirstSibling();  // drawn behind its siblings, which keep their order
