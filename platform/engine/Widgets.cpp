@@ -52,9 +52,18 @@ void Button::Click() {
     // Copies: an action may rebind or remove this button. Removal is deferred, and so is a scene
     // load the action asks for, even between frames: the button lives until its action ends.
     Engine::CallScope scope(engine());
+    const TypeRegistry& types = TypeRegistry::Instance();
+    // Found on the bindings themselves, so the copies start with it.
+    for (const Binding& b : onClick)
+        if (const Component* target = b.target.Get()) types.Resolve(b, *target);
+    if (onClick.size() == 1 && listeners.empty()) {  // the usual button: no list to copy
+        const Binding only = onClick.front();
+        types.Invoke(only);
+        return;
+    }
     const auto bindings = onClick;
     const auto calls = listeners;
-    for (const Binding& b : bindings) TypeRegistry::Instance().Invoke(b);
+    for (const Binding& b : bindings) types.Invoke(b);
     for (const auto& fn : calls) fn();
 }
 
