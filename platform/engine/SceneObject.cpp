@@ -129,6 +129,7 @@ RectF SceneObject::WorldRect() const {
 
 Component* SceneObject::Attach(std::unique_ptr<Component> c, size_t sceneWideKey, bool hasUpdate) {
     c->object_ = this;
+    c->engine_ = engine_;
     c->sceneWideKey_ = sceneWideKey;
     c->hasUpdate_ = hasUpdate;
     engine_->refs_.Track(*c);
