@@ -196,12 +196,14 @@ void Engine::SetListed(std::vector<Component*>& list, Component* c, bool& listed
 void Engine::QueueDestroy(SceneObject* o) {
     if (!o || o->destroyPending_ || o == root_.get()) return;
     o->destroyPending_ = true;
+    SceneWideChanged();
     destroyQueue_.emplace_back(o);
 }
 
 void Engine::ListSceneWide(size_t key, Component* c) {
     if (sceneWide_.size() <= key) sceneWide_.resize(key + 1);
     sceneWide_[key].emplace_back(c);
+    SceneWideChanged();
 }
 
 void Engine::UnlistSceneWide(Component* c) {
@@ -211,6 +213,18 @@ void Engine::UnlistSceneWide(Component* c) {
         const Component* other = r.Get();
         return !other || other == c;
     });
+    SceneWideChanged();
+}
+
+Component* Engine::FindSceneWideNow(size_t key) const {
+    Component* found = nullptr;
+    if (key < sceneWide_.size()) {
+        const auto& list = sceneWide_[key];
+        for (auto it = list.rbegin(); it != list.rend() && !found; ++it) found = Live(it->Get());
+    }
+    if (sceneWideFound_.size() <= key) sceneWideFound_.resize(key + 1);
+    sceneWideFound_[key] = {sceneWideEpoch_, found};
+    return found;
 }
 
 Component* Engine::FindComponentByType(std::string_view typeName) const {
@@ -574,6 +588,7 @@ void Engine::DestroyObjectNow(SceneObject* o) {
         }
         for (SceneObject* cur : order) {
             cur->destroyPending_ = true;
+            SceneWideChanged();
             for (size_t i = 0; i < cur->components_.size(); ++i) {
                 Component* c = cur->components_[i].get();
                 if (c->destroyed_) continue;
@@ -585,6 +600,7 @@ void Engine::DestroyObjectNow(SceneObject* o) {
                 StopRoutinesOf(c);
                 CancelRepeatsOf(c);
                 c->destroyed_ = true;
+                SceneWideChanged();
                 Relist(c);
                 UnlistSceneWide(c);
                 if (c->awoken_) c->OnDestroy();

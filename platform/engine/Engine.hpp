@@ -188,12 +188,13 @@ private:
     void ListSceneWide(size_t key, Component* c);
     void UnlistSceneWide(Component* c);
     Component* FindSceneWide(size_t key) const {
-        if (key >= sceneWide_.size()) return nullptr;
-        const auto& list = sceneWide_[key];
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (Component* c = Live(it->Get())) return c;
-        return nullptr;
+        if (key < sceneWideFound_.size() && sceneWideFound_[key].epoch == sceneWideEpoch_)
+            return sceneWideFound_[key].found;
+        return FindSceneWideNow(key);
     }
+    Component* FindSceneWideNow(size_t key) const;
+    // Whatever could change an answer above: a listing, or a component or object starting to go.
+    void SceneWideChanged() { ++sceneWideEpoch_; }
 
     struct RoutineEntry {
         uint64_t id;
@@ -283,6 +284,13 @@ private:
     std::vector<std::unique_ptr<std::function<void()>>> endOfFrameHooks_;
     std::vector<void*> services_;                         // by TypeKey
     std::vector<std::vector<Ref<Component>>> sceneWide_;  // by TypeKey, oldest first
+    // The last answers of FindSceneWide, asked many times a frame; good while the epoch holds.
+    struct SceneWideFound {
+        uint64_t epoch = 0;
+        Component* found = nullptr;
+    };
+    mutable std::vector<SceneWideFound> sceneWideFound_;  // by TypeKey
+    uint64_t sceneWideEpoch_ = 1;
     int buildDepth_ = 0;
     int callDepth_ = 0;
     std::vector<Ref<Component>> buildPending_;
