@@ -8,8 +8,6 @@ namespace zt {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return object_->engine(); }
-
 void Component::Log(const std::string& line) const { engine().log().Info(line); }
 
 void Component::LogError(const std::string& line) const { engine().log().Error(line); }

@@ -42,7 +42,7 @@ public:
     virtual std::string_view TypeName() const = 0;
 
     SceneObject& gameObject() const { return *object_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool ActiveAndEnabled() const;
@@ -78,6 +78,7 @@ private:
     friend class Engine;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
+    Engine* engine_ = nullptr;  // its object's, kept here as it is asked every frame
     size_t sceneWideKey_ = 0;  // TypeKey + 1 of its scene-wide type, 0 when not scene-wide
     uint64_t serial_ = 0;
     bool enabled_ = true;

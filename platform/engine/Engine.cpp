@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/engine/Button.hpp"
@@ -12,6 +13,9 @@
 namespace zt {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;  // frame times accumulate rounding; a wait of 1 s ends on the 60th frame
+
+// The smaller, or NaN when b is NaN (a NaN time must keep the repeat walk running, as it did).
+double EarlierOf(double a, double b) { return (b < a || std::isnan(b)) ? b : a; }
 }
 
 Engine::Engine(uint64_t seed, std::shared_ptr<Logger> log)
@@ -192,12 +196,14 @@ void Engine::SetListed(std::vector<Component*>& list, Component* c, bool& listed
 void Engine::QueueDestroy(SceneObject* o) {
     if (!o || o->destroyPending_ || o == root_.get()) return;
     o->destroyPending_ = true;
+    SceneWideChanged();
     destroyQueue_.emplace_back(o);
 }
 
 void Engine::ListSceneWide(size_t key, Component* c) {
     if (sceneWide_.size() <= key) sceneWide_.resize(key + 1);
     sceneWide_[key].emplace_back(c);
+    SceneWideChanged();
 }
 
 void Engine::UnlistSceneWide(Component* c) {
@@ -207,6 +213,18 @@ void Engine::UnlistSceneWide(Component* c) {
         const Component* other = r.Get();
         return !other || other == c;
     });
+    SceneWideChanged();
+}
+
+Component* Engine::FindSceneWideNow(size_t key) const {
+    Component* found = nullptr;
+    if (key < sceneWide_.size()) {
+        const auto& list = sceneWide_[key];
+        for (auto it = list.rbegin(); it != list.rend() && !found; ++it) found = Live(it->Get());
+    }
+    if (sceneWideFound_.size() <= key) sceneWideFound_.resize(key + 1);
+    sceneWideFound_[key] = {sceneWideEpoch_, found};
+    return found;
 }
 
 Component* Engine::FindComponentByType(std::string_view typeName) const {
@@ -218,6 +236,7 @@ Component* Engine::FindComponentByType(std::string_view typeName) const {
 void Engine::Post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(fn));
+    queued_.store(queue_.size(), std::memory_order_release);
 }
 
 void Engine::Step(float unscaledDelta) {
@@ -236,19 +255,20 @@ void Engine::Step(float unscaledDelta) {
     RunRepeats();
     FlushDestroys();
     inFrame_ = false;
-    // By index, on a copy: a hook may add hooks (they run from the next frame on).
+    // By index: a hook may add hooks (they run from the next frame on).
     const size_t n = endOfFrameHooks_.size();
-    for (size_t i = 0; i < n; ++i) {
-        std::function<void()> hook = endOfFrameHooks_[i];
-        hook();
-    }
+    for (size_t i = 0; i < n; ++i) (*endOfFrameHooks_[i])();
 }
 
 void Engine::RunQueue() {
+    // Most frames nothing was posted; a post racing this check is taken next frame, as one
+    // landing just after the swap would be.
+    if (queued_.load(std::memory_order_acquire) == 0) return;
     std::vector<std::function<void()>> work;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         work.swap(queue_);
+        queued_.store(0, std::memory_order_release);
     }
     for (auto& fn : work) fn();
 }
@@ -509,6 +529,7 @@ int Engine::AddRepeat(Component* owner, float firstDelay, float every, std::func
     r->every = every;
     r->fn = std::move(fn);
     r->alive = true;
+    repeatsDueAt_ = EarlierOf(repeatsDueAt_, r->nextTime);
     repeats_.push_back(std::move(r));
     return repeats_.back()->id;
 }
@@ -524,6 +545,9 @@ void Engine::CancelRepeatsOf(Component* owner) {
 }
 
 void Engine::RunRepeats() {
+    // Every listed call would fail the test below. Calls whose owner went away unhooked are
+    // dropped when the walk next runs, before any of them could be due.
+    if (time_.time + kTimeEpsilon < repeatsDueAt_) return;
     const size_t n = repeats_.size();
     for (size_t i = 0; i < n; ++i) {
         RepeatEntry* r = repeats_[i].get();
@@ -540,7 +564,12 @@ void Engine::RunRepeats() {
         // (or adds others) leaves this one and its function in place.
         r->fn();
     }
-    std::erase_if(repeats_, [](const std::unique_ptr<RepeatEntry>& r) { return !r->alive; });
+    double dueAt = std::numeric_limits<double>::infinity();
+    std::erase_if(repeats_, [&dueAt](const std::unique_ptr<RepeatEntry>& r) {
+        if (r->alive) dueAt = EarlierOf(dueAt, r->nextTime);
+        return !r->alive;
+    });
+    repeatsDueAt_ = dueAt;
 }
 
 // ---- removal ----
@@ -559,6 +588,7 @@ void Engine::DestroyObjectNow(SceneObject* o) {
         }
         for (SceneObject* cur : order) {
             cur->destroyPending_ = true;
+            SceneWideChanged();
             for (size_t i = 0; i < cur->components_.size(); ++i) {
                 Component* c = cur->components_[i].get();
                 if (c->destroyed_) continue;
@@ -570,6 +600,7 @@ void Engine::DestroyObjectNow(SceneObject* o) {
                 StopRoutinesOf(c);
                 CancelRepeatsOf(c);
                 c->destroyed_ = true;
+                SceneWideChanged();
                 Relist(c);
                 UnlistSceneWide(c);
                 if (c->awoken_) c->OnDestroy();

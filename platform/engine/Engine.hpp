@@ -2,7 +2,9 @@
 // Owns the scene, the frame loop, time, random, input, routines and repeating calls.
 // One frame: main-thread queue -> input -> Start -> Update -> routines -> repeating calls ->
 // deferred removals -> end-of-frame hooks (the store's hand-off). The host renders after.
+#include <atomic>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,7 +77,9 @@ public:
 
     // Thread-safe: services post completions; they run at the start of the next frame.
     void Post(std::function<void()> fn);
-    void AddEndOfFrameHook(std::function<void()> fn) { endOfFrameHooks_.push_back(std::move(fn)); }
+    void AddEndOfFrameHook(std::function<void()> fn) {
+        endOfFrameHooks_.push_back(std::make_unique<std::function<void()>>(std::move(fn)));
+    }
 
     // A press as a player makes it: refused (false) when not active in hierarchy or not
     // interactable. Runs the button's actions.
@@ -184,12 +188,13 @@ private:
     void ListSceneWide(size_t key, Component* c);
     void UnlistSceneWide(Component* c);
     Component* FindSceneWide(size_t key) const {
-        if (key >= sceneWide_.size()) return nullptr;
-        const auto& list = sceneWide_[key];
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (Component* c = Live(it->Get())) return c;
-        return nullptr;
+        if (key < sceneWideFound_.size() && sceneWideFound_[key].epoch == sceneWideEpoch_)
+            return sceneWideFound_[key].found;
+        return FindSceneWideNow(key);
     }
+    Component* FindSceneWideNow(size_t key) const;
+    // Whatever could change an answer above: a listing, or a component or object starting to go.
+    void SceneWideChanged() { ++sceneWideEpoch_; }
 
     struct RoutineEntry {
         uint64_t id;
@@ -268,12 +273,24 @@ private:
     bool inFrame_ = false;
     std::vector<std::unique_ptr<RepeatEntry>> repeats_;
     int nextRepeatId_ = 1;
+    // The earliest nextTime of a listed call (NaN when one is NaN, which compares as due): a
+    // frame before it has nothing to call. Cancelled calls may keep it early; that only costs a walk.
+    double repeatsDueAt_ = std::numeric_limits<double>::infinity();
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
-    std::vector<std::function<void()>> endOfFrameHooks_;
+    std::atomic<size_t> queued_{0};  // queue_.size(), read without the lock by the frame
+    // Boxed, so a hook runs in place while another hook adds hooks to the list.
+    std::vector<std::unique_ptr<std::function<void()>>> endOfFrameHooks_;
     std::vector<void*> services_;                         // by TypeKey
     std::vector<std::vector<Ref<Component>>> sceneWide_;  // by TypeKey, oldest first
+    // The last answers of FindSceneWide, asked many times a frame; good while the epoch holds.
+    struct SceneWideFound {
+        uint64_t epoch = 0;
+        Component* found = nullptr;
+    };
+    mutable std::vector<SceneWideFound> sceneWideFound_;  // by TypeKey
+    uint64_t sceneWideEpoch_ = 1;
     int buildDepth_ = 0;
     int callDepth_ = 0;
     std::vector<Ref<Component>> buildPending_;

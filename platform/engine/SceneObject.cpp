@@ -55,11 +55,6 @@ void SceneObject::PropagateActive(bool nowActive) {
     }
 }
 
-SceneObject* SceneObject::Child(int index) const {
-    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
-    return children_[static_cast<size_t>(index)].get();
-}
-
 int SceneObject::SiblingIndex() const {
     if (!parent_) return 0;
     for (size_t i = 0; i < parent_->children_.size(); ++i)
@@ -134,6 +129,7 @@ RectF SceneObject::WorldRect() const {
 
 Component* SceneObject::Attach(std::unique_ptr<Component> c, size_t sceneWideKey, bool hasUpdate) {
     c->object_ = this;
+    c->engine_ = engine_;
     c->sceneWideKey_ = sceneWideKey;
     c->hasUpdate_ = hasUpdate;
     engine_->refs_.Track(*c);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,10 @@ public:
 
     SceneObject* Parent() const { return parent_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
-    SceneObject* Child(int index) const;
+    SceneObject* Child(int index) const {
+        if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+        return children_[static_cast<size_t>(index)].get();
+    }
     int SiblingIndex() const;
     void SetAsLastSibling();
     void SetAsFirstSibling();  // drawn behind its siblings, which keep their order
@@ -104,10 +108,37 @@ T* SceneObject::AddComponent(Args&&... args) {
                                   HasOwnUpdate<T>()));
 }
 
+// Whether c is a T (or derives from one). The answer depends only on c's dynamic type, so each
+// thread keeps the few answers it has worked out per T; a failing dynamic_cast walks the whole
+// class chain, and finders ask it of every component they pass.
+template <typename T>
+bool IsComponentOf(const Component& c) {
+    struct Seen {
+        const std::type_info* type;
+        bool is;
+    };
+    constexpr unsigned kKept = 16;
+    static thread_local Seen seen[kKept];
+    static thread_local unsigned kept;
+    if constexpr (std::is_same_v<T, Component>) return true;
+    const std::type_info* type = &typeid(c);
+    for (unsigned i = 0; i < kept; ++i)
+        if (seen[i].type == type) return seen[i].is;
+    const bool is = dynamic_cast<const T*>(&c) != nullptr;
+    if (kept < kKept) seen[kept++] = {type, is};
+    return is;
+}
+
 template <typename T>
 T* SceneObject::GetComponent() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_const_v<T>) {
+        // A component has one Component base, so when it is a T this is the dynamic_cast's answer.
+        for (const auto& c : components_)
+            if (IsComponentOf<T>(*c)) return static_cast<T*>(c.get());
+    } else {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
 }
 

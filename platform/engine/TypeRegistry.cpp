@@ -75,9 +75,31 @@ std::string TypeRegistry::Check(Binding& binding) const {
     return "";
 }
 
+const OperationInfo* TypeRegistry::Resolve(const Binding& binding, const Component& target) const {
+    const std::string_view type = target.TypeName();
+    Binding::Found& found = binding.found;
+    // Same characters at the same place: the same name, so the same entry.
+    if (found.info && found.typeName.data() == type.data() && found.typeName.size() == type.size() &&
+        *found.operation == binding.operation)
+        return found.info;
+    const TypeInfo* info = Find(type);
+    if (!info) return nullptr;
+    const auto it = info->operations.find(binding.operation);
+    if (it == info->operations.end()) return nullptr;
+    found = {type, &it->first, &it->second};
+    return &it->second;
+}
+
 bool TypeRegistry::Invoke(const Binding& binding) const {
     Component* c = binding.target.Get();
     if (!c) return false;
+    // A number, a flag or nothing of the type the operation takes: run it straight away. The
+    // operation reads such an argument before it runs, so even one that edits this binding is safe.
+    if (const OperationInfo* op = Resolve(binding, *c);
+        op && op->argType != OperationInfo::ArgType::String && ArgTypeOf(binding.arg) == op->argType) {
+        op->invoke(*c, binding.arg);
+        return true;
+    }
     Binding checked = binding;
     const std::string why = Check(checked);
     if (!why.empty()) {

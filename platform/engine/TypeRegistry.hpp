@@ -226,6 +226,9 @@ public:
     // Runs a binding; false (it logs and nothing happens) when the target is gone, the
     // operation unknown or the argument of the wrong type. Never runs it with a stand-in value.
     bool Invoke(const Binding& binding) const;
+    // The operation the binding names on the type of `target` (its live target), or null; kept
+    // in the binding for the next time.
+    const OperationInfo* Resolve(const Binding& binding, const Component& target) const;
 
 private:
     mutable std::shared_mutex mutex_;

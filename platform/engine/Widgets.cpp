@@ -1,5 +1,6 @@
 // Drawing and small behaviours of the UI widgets.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/Animator.hpp"
 #include "platform/engine/Button.hpp"
@@ -51,9 +52,18 @@ void Button::Click() {
     // Copies: an action may rebind or remove this button. Removal is deferred, and so is a scene
     // load the action asks for, even between frames: the button lives until its action ends.
     Engine::CallScope scope(engine());
+    const TypeRegistry& types = TypeRegistry::Instance();
+    // Found on the bindings themselves, so the copies start with it.
+    for (const Binding& b : onClick)
+        if (const Component* target = b.target.Get()) types.Resolve(b, *target);
+    if (onClick.size() == 1 && listeners.empty()) {  // the usual button: no list to copy
+        const Binding only = onClick.front();
+        types.Invoke(only);
+        return;
+    }
     const auto bindings = onClick;
     const auto calls = listeners;
-    for (const Binding& b : bindings) TypeRegistry::Instance().Invoke(b);
+    for (const Binding& b : bindings) types.Invoke(b);
     for (const auto& fn : calls) fn();
 }
 
@@ -81,11 +91,37 @@ void ScrollView::Update() {
     content->rect.y = -scroll;
 }
 
+namespace {
+// Bit for bit: a layout must rewrite a -0 or a changed NaN as it always did.
+bool SameBits(const RectF& a, const RectF& b) { return std::memcmp(&a, &b, sizeof(RectF)) == 0; }
+bool SameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+}  // namespace
+
+bool GridLayout::WouldChangeNothing() const {
+    const SceneObject& o = gameObject();
+    if (!laidOut_ || columns != usedColumns_ || !SameBits(padding, usedPadding_) ||
+        !SameBits(cellSize, usedCellSize_) || !SameBits(spacing, usedSpacing_))
+        return false;
+    const int count = o.ChildCount();
+    if (static_cast<size_t>(count) != cells_.size()) return false;
+    for (int i = 0; i < count; ++i) {
+        const SceneObject* ch = o.Child(i);
+        const Cell& cell = cells_[static_cast<size_t>(i)];
+        const bool placed = ch->ActiveSelf() && !ch->IsDestroyed();
+        if (placed != cell.placed || (placed && !SameBits(ch->rect, cell.rect))) return false;
+    }
+    return !(o.rect.h < usedHeight_);
+}
+
 void GridLayout::Layout() {
+    if (WouldChangeNothing()) return;
     SceneObject& o = gameObject();
     const int cols = std::max(1, columns);
+    const int count = o.ChildCount();
+    cells_.assign(static_cast<size_t>(count), Cell{});
     int n = 0;
-    for (int i = 0; i < o.ChildCount(); ++i) {
+    for (int i = 0; i < count; ++i) {
         SceneObject* ch = o.Child(i);
         if (!ch->ActiveSelf() || ch->IsDestroyed()) continue;
         const int row = n / cols, col = n % cols;
@@ -93,10 +129,17 @@ void GridLayout::Layout() {
         ch->rect.y = padding + static_cast<float>(row) * (cellSize.y + spacing.y);
         ch->rect.w = cellSize.x;
         ch->rect.h = cellSize.y;
+        cells_[static_cast<size_t>(i)] = Cell{true, ch->rect};
         ++n;
     }
     const int rows = (n + cols - 1) / cols;
-    o.rect.h = std::max(o.rect.h, padding * 2 + static_cast<float>(rows) * (cellSize.y + spacing.y));
+    usedHeight_ = padding * 2 + static_cast<float>(rows) * (cellSize.y + spacing.y);
+    o.rect.h = std::max(o.rect.h, usedHeight_);
+    laidOut_ = true;
+    usedColumns_ = columns;
+    usedPadding_ = padding;
+    usedCellSize_ = cellSize;
+    usedSpacing_ = spacing;
 }
 
 void Animator::AddState(const std::string& name) { states_.insert(name); }
