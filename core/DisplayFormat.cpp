@@ -56,13 +56,18 @@ const char* NonFiniteText(float v) {
 
 }  // namespace
 
-char* OneDecimalTo(char* first, char* last, float v) {
+std::optional<long long> OneDecimalTenths(float v) {
     // A float times ten is exact in a double (24 + 4 bits), and rounding it to an integer
     // ties-to-even is the same rounding the exact decimal expansion gets, at a fraction of
     // the cost of general float formatting.
     const double tenths = static_cast<double>(v) * 10.0;
-    if (std::fabs(tenths) < 1e15) {
-        const long long n = static_cast<long long>(std::nearbyint(tenths));
+    if (!(std::fabs(tenths) < 1e15)) return std::nullopt;
+    return static_cast<long long>(std::nearbyint(tenths));
+}
+
+char* OneDecimalTo(char* first, char* last, float v) {
+    if (const std::optional<long long> tenths = OneDecimalTenths(v)) {
+        const long long n = *tenths;
         const unsigned long long u = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
         char* p = first;
         if (n < 0 && p != last) *p++ = '-';
