@@ -5,6 +5,7 @@
 
 #include "core/GameMaster.hpp"
 #include "core/PlayerController.hpp"
+#include "core/SafeMath.hpp"
 #include "platform/engine/Engine.hpp"
 
 namespace zt {
@@ -19,7 +20,7 @@ void BackgroundScroll::Update() {
         const double step = static_cast<double>(engine().time().deltaTime) * scrollSpeed * moving * 0.025 *
                             p->movementSpeed;
         if (std::isfinite(step)) {
-            offset_ = std::fmod(offset_ + step, 1.0);
+            offset_ = WrapFmod(offset_ + step, 1.0);
             if (offset_ < 0) offset_ += 1.0;
             if (!(offset_ < 1.0)) offset_ = 0;
         }
