@@ -12,8 +12,17 @@ namespace zt {
 
 void BackgroundScroll::Start() { renderers = gameObject().GetComponent<Image>(); }
 
+const GameMaster* BackgroundScroll::Master() {
+    GameMaster* gm = master_.Get();
+    if (!gm || gm->gameObject().IsDestroyed()) {
+        gm = GameMaster::myInstance(engine());
+        master_ = gm;
+    }
+    return gm;
+}
+
 void BackgroundScroll::Update() {
-    const GameMaster* gm = GameMaster::myInstance(engine());
+    const GameMaster* gm = Master();
     const PlayerController* p = gm ? gm->player.Get() : nullptr;
     if (p && p->currentSpeed > 0) {
         const float moving = std::clamp(p->currentMovingValue, 0.0f, std::max(maxSpeed, 0.0f));
