@@ -65,18 +65,20 @@ std::optional<long long> OneDecimalTenths(float v) {
     return static_cast<long long>(std::nearbyint(tenths));
 }
 
+char* TenthsTo(char* first, char* last, long long tenths) {
+    const long long n = tenths;
+    const unsigned long long u = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    char* p = first;
+    if (n < 0 && p != last) *p++ = '-';
+    p = std::to_chars(p, last, u / 10).ptr;
+    if (last - p < 2) return p;
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + u % 10);
+    return p;
+}
+
 char* OneDecimalTo(char* first, char* last, float v) {
-    if (const std::optional<long long> tenths = OneDecimalTenths(v)) {
-        const long long n = *tenths;
-        const unsigned long long u = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-        char* p = first;
-        if (n < 0 && p != last) *p++ = '-';
-        p = std::to_chars(p, last, u / 10).ptr;
-        if (last - p < 2) return p;
-        *p++ = '.';
-        *p++ = static_cast<char>('0' + u % 10);
-        return p;
-    }
+    if (const std::optional<long long> tenths = OneDecimalTenths(v)) return TenthsTo(first, last, *tenths);
     const auto res = std::to_chars(first, last, v, std::chars_format::fixed, 1);
     if (res.ec != std::errc{}) return first;
     return res.ptr;  // this large, never "-0.0"

@@ -32,6 +32,8 @@ char* OneDecimalTo(char* first, char* last, float v);
 // below 1e14 in size); nullopt otherwise. Two values with the same tenths read the same, so
 // a label can skip formatting while they stay.
 std::optional<long long> OneDecimalTenths(float v);
+// OneDecimalTo's text for the tenths OneDecimalTenths gave (24 chars always suffice).
+char* TenthsTo(char* first, char* last, long long tenths);
 
 // No fixed decimals: the shortest text that reads back as the same float, at most
 // 7 significant digits ("16", "2.5", "0.1"). Values from 1e-4 up to below 1e7 print

@@ -127,14 +127,13 @@ void GameMaster::ShowLap(Text& label, float meterMax) {
         shownMax_ = max;
         lapSuffix_ = " m / " + std::to_string(max) + " m";
     }
-    if (!std::isfinite(meterRunCurrent)) {
+    if (!tenths) {  // not a number, or too far for tenths
         label.text = OneDecimal(meterRunCurrent) + lapSuffix_;
         return;
     }
-    // Built on the stack: a float has at most 39 digits before the point (48 chars always
-    // suffice), the suffix at most 18.
-    char line[96];
-    char* p = OneDecimalTo(line, line + 48, meterRunCurrent);
+    // Built on the stack: tenths take at most 24 chars, the suffix at most 18.
+    char line[64];
+    char* p = TenthsTo(line, line + 24, *tenths);
     std::memcpy(p, lapSuffix_.data(), lapSuffix_.size());
     p += lapSuffix_.size();
     const size_t size = static_cast<size_t>(p - line);

@@ -79,8 +79,9 @@ TEST_F(GameMasterTest, LapLabelFollowsMetersThatMoveByLessThanATenth) {
         gm->RuningCountOfMachineRunMode(0);
         ASSERT_EQ(gm->meterText->text, OneDecimal(m) + " m / 50 m") << m;
     }
-    // Through readings that are not numbers and back to the tenth shown before them.
-    for (float v : {std::nanf(""), m, -std::numeric_limits<float>::infinity(), m, 9.94f}) {
+    // Through readings that are not numbers or too far for tenths, and back to the tenth shown
+    // before them.
+    for (float v : {std::nanf(""), m, -std::numeric_limits<float>::infinity(), m, -3e14f, m, 9.94f}) {
         gm->meterRunCurrent = v;
         gm->RuningCountOfMachineRunMode(0);
         EXPECT_EQ(gm->meterText->text, OneDecimal(v) + " m / 50 m") << v;
