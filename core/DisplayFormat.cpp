@@ -70,7 +70,18 @@ char* TenthsTo(char* first, char* last, long long tenths) {
     const unsigned long long u = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
     char* p = first;
     if (n < 0 && p != last) *p++ = '-';
-    p = std::to_chars(p, last, u / 10).ptr;
+    const unsigned long long whole = u / 10;
+    if (whole < 1000 && last - p >= 5) {
+        // A lap's meters, written every frame: up to three digits without the general converter.
+        const unsigned w = static_cast<unsigned>(whole);
+        if (w >= 100) *p++ = static_cast<char>('0' + w / 100);
+        if (w >= 10) *p++ = static_cast<char>('0' + w / 10 % 10);
+        *p++ = static_cast<char>('0' + w % 10);
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + u % 10);
+        return p;
+    }
+    p = std::to_chars(p, last, whole).ptr;
     if (last - p < 2) return p;
     *p++ = '.';
     *p++ = static_cast<char>('0' + u % 10);
