@@ -163,7 +163,7 @@ private:
     mutable PrefStore* prefs_ = nullptr;
     // What the lap label shows, so an unchanged frame formats nothing.
     float shownMeter_ = 0;
-    std::optional<long long> shownTenths_;  // unset while the meters are not finite
+    std::optional<long long> shownTenths_;  // unset while the meters have no tenths (not finite, too far)
     int shownMax_ = -1;
     std::string lapSuffix_;  // " m / <shownMax_> m"
     const Text* shownOn_ = nullptr;
