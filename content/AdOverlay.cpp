@@ -25,8 +25,9 @@ void AdOverlay::Update() {
         if (b->ActiveSelf() != bannerOn) b->SetActive(bannerOn);
     }
     if (on != shown_) SetShown(on);
+    if (!on) return;  // most frames: no ad, nothing more to look up
     LocalizedText* label = countdown.Get();
-    if (!on || !label) return;
+    if (!label) return;
     label->gameObject().SetActive(screen.rewarded);
     const int seconds = TruncToInt(std::ceil(static_cast<double>(screen.secondsLeft)));
     if (screen.rewarded && (seconds != shownSeconds_ || screen.earned != shownEarned_)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/VectorPen.hpp"
+#include "core/SafeMath.hpp"
 #include "platform/engine/Engine.hpp"
 
 namespace zt {
@@ -28,7 +29,7 @@ void TreadmillView::Update() {
     const float scale = r.w > 0 ? r.w / kDesignW : 1.0f;
     const float step = beltSpeed * pixelsPerMeter * dt / scale;
     if (!std::isfinite(step)) return;
-    offset_ = std::fmod(offset_ + step, kSlatSpacing);
+    offset_ = WrapFmod(offset_ + step, kSlatSpacing);
     if (offset_ < 0) offset_ += kSlatSpacing;
     if (!(offset_ < kSlatSpacing)) offset_ = 0;  // -tiny + spacing can round up to spacing
 }

@@ -7,6 +7,8 @@
 
 namespace zt {
 
+class GameMaster;
+
 class BackgroundScroll : public Component {
     ZT_COMPONENT(BackgroundScroll)
 public:
@@ -30,6 +32,9 @@ public:
     }
 
 private:
+    // The game master, resolved once rather than looked up every frame; again once it is gone.
+    const GameMaster* Master();
+    Ref<GameMaster> master_;
     // Kept in double: a float sum of a few thousandths per frame would drift visibly over hours.
     double offset_ = 0;
 };

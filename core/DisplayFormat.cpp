@@ -56,22 +56,40 @@ const char* NonFiniteText(float v) {
 
 }  // namespace
 
-char* OneDecimalTo(char* first, char* last, float v) {
+std::optional<long long> OneDecimalTenths(float v) {
     // A float times ten is exact in a double (24 + 4 bits), and rounding it to an integer
     // ties-to-even is the same rounding the exact decimal expansion gets, at a fraction of
     // the cost of general float formatting.
     const double tenths = static_cast<double>(v) * 10.0;
-    if (std::fabs(tenths) < 1e15) {
-        const long long n = static_cast<long long>(std::nearbyint(tenths));
-        const unsigned long long u = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-        char* p = first;
-        if (n < 0 && p != last) *p++ = '-';
-        p = std::to_chars(p, last, u / 10).ptr;
-        if (last - p < 2) return p;
+    if (!(std::fabs(tenths) < 1e15)) return std::nullopt;
+    return static_cast<long long>(std::nearbyint(tenths));
+}
+
+char* TenthsTo(char* first, char* last, long long tenths) {
+    const long long n = tenths;
+    const unsigned long long u = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    char* p = first;
+    if (n < 0 && p != last) *p++ = '-';
+    const unsigned long long whole = u / 10;
+    if (whole < 1000 && last - p >= 5) {
+        // A lap's meters, written every frame: up to three digits without the general converter.
+        const unsigned w = static_cast<unsigned>(whole);
+        if (w >= 100) *p++ = static_cast<char>('0' + w / 100);
+        if (w >= 10) *p++ = static_cast<char>('0' + w / 10 % 10);
+        *p++ = static_cast<char>('0' + w % 10);
         *p++ = '.';
         *p++ = static_cast<char>('0' + u % 10);
         return p;
     }
+    p = std::to_chars(p, last, whole).ptr;
+    if (last - p < 2) return p;
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + u % 10);
+    return p;
+}
+
+char* OneDecimalTo(char* first, char* last, float v) {
+    if (const std::optional<long long> tenths = OneDecimalTenths(v)) return TenthsTo(first, last, *tenths);
     const auto res = std::to_chars(first, last, v, std::chars_format::fixed, 1);
     if (res.ec != std::errc{}) return first;
     return res.ptr;  // this large, never "-0.0"

@@ -1,6 +1,7 @@
 #pragma once
 // The short text shapes every screen uses for numbers, so the same value always reads
 // the same way. Pure functions: no state, no locale.
+#include <optional>
 #include <string>
 
 namespace zt {
@@ -26,6 +27,13 @@ std::string OneDecimal(float v);
 // OneDecimal's text for a finite v, written into [first, last) without allocating (48 chars
 // always suffice); returns the end of the text. For labels that change every frame.
 char* OneDecimalTo(char* first, char* last, float v);
+
+// The tenths OneDecimalTo rounds v to, when its text depends on them alone (v finite and
+// below 1e14 in size); nullopt otherwise. Two values with the same tenths read the same, so
+// a label can skip formatting while they stay.
+std::optional<long long> OneDecimalTenths(float v);
+// OneDecimalTo's text for the tenths OneDecimalTenths gave (24 chars always suffice).
+char* TenthsTo(char* first, char* last, long long tenths);
 
 // No fixed decimals: the shortest text that reads back as the same float, at most
 // 7 significant digits ("16", "2.5", "0.1"). Values from 1e-4 up to below 1e7 print

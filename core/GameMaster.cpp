@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "core/AudioControl.hpp"
@@ -111,29 +113,33 @@ void GameMaster::RuningCountOfMachineRunMode(float value) {
 }
 
 void GameMaster::ShowLap(Text& label, float meterMax) {
-    // Formatted only when the numbers moved, and written only when the text differs.
+    // Formatted only when the shown tenths or the lap's length moved. The text then differs
+    // from the one written last, so it is written without comparing; only this writes the label.
     const int max = TruncToInt(meterMax);
-    if (meterRunCurrent == shownMeter_ && max == shownMax_ && &label == shownOn_) return;
+    const std::optional<long long> tenths = OneDecimalTenths(meterRunCurrent);
+    if (&label == shownOn_ && max == shownMax_ &&
+        (tenths ? tenths == shownTenths_ : !shownTenths_ && meterRunCurrent == shownMeter_))
+        return;
     shownMeter_ = meterRunCurrent;
-    shownMax_ = max;
+    shownTenths_ = tenths;
     shownOn_ = &label;
-    if (!std::isfinite(meterRunCurrent)) {
-        label.text = OneDecimal(meterRunCurrent) + " m / " + std::to_string(max) + " m";
+    if (max != shownMax_ || lapSuffix_.empty()) {
+        shownMax_ = max;
+        lapSuffix_ = " m / " + std::to_string(max) + " m";
+    }
+    if (!tenths) {  // not a number, or too far for tenths
+        label.text = OneDecimal(meterRunCurrent) + lapSuffix_;
         return;
     }
-    // Built on the stack and compared there: the label's string is touched only when it changes.
-    char line[96];  // a float has at most 39 digits before the point, an int 11 characters
-    char* const lineEnd = line + sizeof line;
-    char* p = OneDecimalTo(line, lineEnd, meterRunCurrent);
-    const auto put = [&p, lineEnd](std::string_view part) {
-        if (static_cast<size_t>(lineEnd - p) < part.size()) return;  // cannot happen: 96 > 42 + 18
-        for (const char c : part) *p++ = c;
-    };
-    put(" m / ");
-    p = std::to_chars(p, lineEnd, max).ptr;
-    put(" m");
-    const std::string_view text(line, static_cast<size_t>(p - line));
-    if (label.text != text) label.text.assign(text);
+    // Built on the stack: tenths take at most 24 chars, the suffix at most 18.
+    char line[64];
+    char* p = TenthsTo(line, line + 24, *tenths);
+    std::memcpy(p, lapSuffix_.data(), lapSuffix_.size());
+    p += lapSuffix_.size();
+    const size_t size = static_cast<size_t>(p - line);
+    // Same length as before (most frames): overwritten in place.
+    if (label.text.size() == size) std::memcpy(label.text.data(), line, size);
+    else label.text.assign(line, size);
 }
 
 void GameMaster::RewardAfterRun() { StartRoutine(RewardAfterRunCorountine()); }

@@ -1,6 +1,7 @@
 #pragma once
 // The centre of the game: currencies, experience and level, laps of the running machine and
 // their payment, level-ups, the top bar and the room background.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,9 @@ private:
     mutable PrefStore* prefs_ = nullptr;
     // What the lap label shows, so an unchanged frame formats nothing.
     float shownMeter_ = 0;
+    std::optional<long long> shownTenths_;  // unset while the meters have no tenths (not finite, too far)
     int shownMax_ = -1;
+    std::string lapSuffix_;  // " m / <shownMax_> m"
     const Text* shownOn_ = nullptr;
 };
 

@@ -27,7 +27,7 @@ float PlayerController::PixelsPerMeter() const {
 }
 
 ChallengeRace* PlayerController::Race() const {
-    if (GameMaster* gm = GameMaster::myInstance(engine()))
+    if (GameMaster* gm = Master())
         if (ChallengeRace* race = gm->timerRunSceneControl.Get()) return race;
     if (CanvasComponentList* hub = CanvasComponentList::myInstance(engine())) return hub->PVE.Get();
     return nullptr;
@@ -77,7 +77,7 @@ Animator* PlayerController::AnimatorWithParams() {
     return anim;
 }
 
-GameMaster* PlayerController::Master() {
+GameMaster* PlayerController::Master() const {
     GameMaster* gm = master_.Get();
     if (!gm || gm->gameObject().IsDestroyed()) {
         gm = GameMaster::myInstance(engine());

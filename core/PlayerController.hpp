@@ -99,10 +99,10 @@ public:
 private:
     // Resolved once, not looked up by name or type every frame.
     Animator* AnimatorWithParams();
-    GameMaster* Master();
+    GameMaster* Master() const;
     Animator* paramsOf_ = nullptr;
     AnimatorParam idleTime_, blendRun_, superRun_;
-    Ref<GameMaster> master_;
+    mutable Ref<GameMaster> master_;
     Vec2 trackOrigin_{};
 };
 

@@ -29,4 +29,14 @@ inline int32_t TruncToInt(double v) {
     return static_cast<int32_t>(v);
 }
 
+// std::fmod(x, period), without the library call where x lies in [0, 2 * period): there the
+// remainder is x or x - period, and both are exact, so the bits are fmod's. For offsets that
+// advance a little each frame.
+template <typename F>
+inline F WrapFmod(F x, F period) {
+    if (x >= 0 && x < period) return x;
+    if (x >= period && x < 2 * period) return x - period;
+    return std::fmod(x, period);
+}
+
 }  // namespace zt

@@ -1,5 +1,8 @@
 #include "retention/Achive.hpp"
 
+#include <charconv>
+#include <string_view>
+
 #include "core/AnalysticsControl.hpp"
 #include "core/AudioControl.hpp"
 #include "core/CanvasComponentList.hpp"
@@ -19,8 +22,12 @@ bool Achive::CheckReceive(int condition) { return CheckReceive(condition >= Tier
 
 bool Achive::CheckReceive(bool isSet) {
     if (Text* t = valueText.Get()) {
-        std::string shown = "+" + std::to_string(valueReward);
-        if (t->text != shown) t->text = std::move(shown);
+        // Built on the stack: every goal comes here each second, and the reward rarely moves.
+        char line[16];  // "+" and an int32
+        line[0] = '+';
+        const char* end = std::to_chars(line + 1, line + sizeof line, valueReward).ptr;
+        const std::string_view shown(line, static_cast<size_t>(end - line));
+        if (t->text != shown) t->text.assign(shown);
     }
     ToggleButton(isSet);
     return isSet;

@@ -170,7 +170,7 @@ AchivementChecker::GoalState AchivementChecker::State(int index) const {
 Achive* AchivementChecker::Goal(int index, const SaveKey<int>& key) {
     AchievementControl* control = achieve.Get();
     Achive* row = control ? control->Row(index) : nullptr;
-    if (row) row->pref = key.name;
+    if (row && row->pref != key.name) row->pref = key.name;  // the same key every second
     return row;
 }
 

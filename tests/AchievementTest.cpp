@@ -80,6 +80,16 @@ TEST_F(AchievementTest, ANewPlayerClaimsTheLevelGoalAtOnceAndTheIconHidesInThatC
     EXPECT_EQ(store.Get(keys::Diamond), Row(0).valueReward);
 }
 
+TEST_F(AchievementTest, TheRewardLabelFollowsTheRowsRewardAtEachCheck) {
+    Build();
+    Open();
+    for (const int32_t reward : {7, 7, 0, -5, INT_MAX, INT_MIN, 120}) {
+        Row(0).valueReward = reward;
+        parts.checker->Evaluate();
+        EXPECT_EQ(Row(0).valueText->text, "+" + std::to_string(reward));
+    }
+}
+
 TEST_F(AchievementTest, ShownLevelTenPaysTenClaimsInARow) {
     store.Set(keys::Level, 9);
     Build();

@@ -74,5 +74,18 @@ TEST_F(ScrollTest, ResetOffsetStartsTheLayerAtZeroAndItMovesOnFromThere) {
     EXPECT_NEAR(scroll->savedOffset.x, 0.4f / 60, 1e-6);
 }
 
+TEST_F(ScrollTest, StopsFollowingTheRunnerOnceTheGameMasterIsGone) {
+    Run(8);
+    Frames(10);
+    const float moved = scroll->savedOffset.x;
+    ASSERT_GT(moved, 0);
+    gm->gameObject().Destroy();  // the runner stays and keeps its speed
+    Frames(2);
+    const float gone = scroll->savedOffset.x;
+    EXPECT_NEAR(gone, moved, 0.4f / 60 + 1e-6);  // at most the frame of the removal
+    Frames(10);
+    EXPECT_FLOAT_EQ(scroll->savedOffset.x, gone);
+}
+
 }  // namespace
 }  // namespace zt::test

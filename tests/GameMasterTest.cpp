@@ -1,4 +1,6 @@
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "core/DisplayFormat.hpp"
 #include "tests/support/RoomFixture.hpp"
@@ -66,6 +68,24 @@ TEST_F(GameMasterTest, LapLabelReadsAsTheMetersFormattedInFullWhateverTheStepsBe
     store.SetInt("PVE Rival Stage", 1);  // same meters, a longer lap
     gm->RuningCountOfMachineRunMode(0);
     EXPECT_EQ(gm->meterText->text, "0.0 m / 60 m");
+}
+
+TEST_F(GameMasterTest, LapLabelFollowsMetersThatMoveByLessThanATenth) {
+    BuildFed();
+    // Steps of 0.03 m: several share a tenth, and every crossing shows, also the one to "10.0".
+    float m = 9.5f;
+    for (int i = 0; i < 40; ++i, m += 0.03f) {
+        gm->meterRunCurrent = m;
+        gm->RuningCountOfMachineRunMode(0);
+        ASSERT_EQ(gm->meterText->text, OneDecimal(m) + " m / 50 m") << m;
+    }
+    // Through readings that are not numbers or too far for tenths, and back to the tenth shown
+    // before them.
+    for (float v : {std::nanf(""), m, -std::numeric_limits<float>::infinity(), m, -3e14f, m, 9.94f}) {
+        gm->meterRunCurrent = v;
+        gm->RuningCountOfMachineRunMode(0);
+        EXPECT_EQ(gm->meterText->text, OneDecimal(v) + " m / 50 m") << v;
+    }
 }
 
 TEST_F(GameMasterTest, LapRowFollowsRivalStageAndStaysOnTheLastRowPastTheTable) {
