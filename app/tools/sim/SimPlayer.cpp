@@ -119,6 +119,7 @@ bool SimPlayer::StartSession(int index, int64_t nowTicks) {
         return false;
     }
     objects_.clear();
+    tapArea_ = nullptr;
     observer_ = std::make_unique<SimObserver>(driver_->game()->engine(), tally_, frame_);
     // The parameter server's values: a launch applies what an earlier fetch activated, so two
     // fetches bring them in, as a second launch would.
@@ -139,6 +140,7 @@ void SimPlayer::EndSession() {
         driver_.reset();
     }
     observer_.reset();  // after the game: laps paid at quit are still counted
+    tapArea_ = nullptr;
     objects_.clear();
 }
 
@@ -154,23 +156,35 @@ bool SimPlayer::Act(const std::string& command) {
     return false;
 }
 
-bool SimPlayer::Shown(const std::string& path) {
+SimPlayer::Watched& SimPlayer::Watch(std::string_view path) {
     // The room's objects live as long as the session; looked up once.
     auto it = objects_.find(path);
-    if (it == objects_.end()) it = objects_.emplace(path, driver_->game()->engine().FindPath(path)).first;
-    const SceneObject* o = it->second;
+    if (it != objects_.end()) return it->second;
+    Watched& w = objects_.emplace(std::string(path), Watched{}).first->second;
+    SceneObject* o = driver_->game()->engine().FindPath(path);
+    w.object = o;
+    for (const SceneObject* up = o; up; up = up->Parent()) w.chain.push_back({up});
+    return w;
+}
+
+bool SimPlayer::Shown(Watched& w) {
+    const SceneObject* o = w.object.Get();
     if (!o || !o->ActiveInHierarchy() || o->IsDestroyed()) return false;
     // A faded-out panel (the tutorial's hidden places, the room behind a race) shows nothing.
-    for (const SceneObject* up = o; up; up = up->Parent())
-        if (const CanvasGroup* g = up->GetComponent<CanvasGroup>(); g && (g->alpha <= 0 || !g->interactable))
-            return false;
+    for (Watched::Link& link : w.chain) {
+        const auto& components = link.object->Components();
+        for (; !link.group && link.scanned < components.size(); ++link.scanned)
+            link.group = dynamic_cast<const CanvasGroup*>(components[link.scanned].get());
+        if (link.group && (link.group->alpha <= 0 || !link.group->interactable)) return false;
+    }
     return true;
 }
 
-bool SimPlayer::Pressable(const std::string& path) {
+bool SimPlayer::Pressable(std::string_view path) {
     // Shown and not greyed out: what a player sees of a button before pressing it.
-    if (!Shown(path)) return false;
-    const Button* b = objects_[path]->GetComponent<Button>();
+    Watched& w = Watch(path);
+    if (!Shown(w)) return false;
+    const Button* b = w.object.Get()->GetComponent<Button>();
     return b && b->interactable;
 }
 
@@ -190,7 +204,12 @@ bool SimPlayer::Advance(int64_t frames, bool tapping) {
         if (tapping && tapEvery_ > 0) {
             const int64_t nextTap = (frame_ + tapEvery_ - 1) / tapEvery_ * tapEvery_;
             // A player taps what is on screen: not while an ad covers it or a race holds the tap area.
-            if (nextTap == frame_) tapNow = !AdShowing() && Shown("Canvas/TapScreen");
+            if (nextTap == frame_) {
+                if (!AdShowing()) {
+                    if (!tapArea_) tapArea_ = &Watch("Canvas/TapScreen");
+                    tapNow = Shown(*tapArea_);
+                }
+            }
             else until = std::min(until, nextTap);
         }
         if (tapNow) {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/tools/sim/SimObserver.hpp"
@@ -18,7 +19,10 @@
 #include "app/tools/sim/SimPlan.hpp"
 #include "app/tools/sim/SimTurns.hpp"
 
+#include "platform/engine/Ref.hpp"
+
 namespace zt {
+class CanvasGroup;
 class HeadlessDriver;
 class MemoryPrefStore;
 class SceneObject;
@@ -56,6 +60,19 @@ private:
         int64_t begin, end;  // frames since the first start
     };
 
+    // An object the player looks at, with what can hide it: itself and its ancestors, each
+    // with its first canvas group once one is attached. Components are only ever added, so
+    // a group found stays the first and only the components added since are looked at.
+    struct Watched {
+        struct Link {
+            const SceneObject* object;
+            const CanvasGroup* group = nullptr;
+            size_t scanned = 0;
+        };
+        Ref<SceneObject> object;  // unset: never there, or gone
+        std::vector<Link> chain;
+    };
+
     struct LogTail {
         std::mutex mutex;  // services log from their own threads
         std::string last;
@@ -88,15 +105,18 @@ private:
     std::map<std::string, int> racesBlockedBelow_;
     int64_t dailyTriedDay_ = -1;
     bool autorunBought_ = false;
-    std::map<std::string, SceneObject*> objects_;  // the room's objects, found once a session
+    std::map<std::string, Watched, std::less<>> objects_;  // the room's objects, found once a session
+    Watched* tapArea_ = nullptr;  // looked at before every tap
 
     std::vector<Session> Sessions() const;
     bool StartSession(int index, int64_t nowTicks);
     void EndSession();
     std::string Do(const std::string& command);
     bool Act(const std::string& command);  // false (and one refusal counted) when the game refuses
-    bool Shown(const std::string& path);
-    bool Pressable(const std::string& path);
+    Watched& Watch(std::string_view path);
+    static bool Shown(Watched& w);
+    bool Shown(std::string_view path) { return Shown(Watch(path)); }
+    bool Pressable(std::string_view path);
     // Runs `frames` frames (tapping on the policy's beat while `tapping`), sampling every
     // minute; false once the session or the run has to end.
     bool Advance(int64_t frames, bool tapping);
