@@ -38,6 +38,7 @@ private:
     std::array<Recent, 128> recent_{};
 
     PrefValue* Find(const std::string& key, bool create);
+    PrefValue* FindSlow(Recent& r, const std::string& key, bool create);
 };
 
 }  // namespace zt::sim
