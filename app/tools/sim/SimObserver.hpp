@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/sim/SharedPrefStore.hpp"
 #include "core/GameEvents.hpp"
 
 namespace zt {
@@ -38,8 +39,9 @@ struct SimTally {
 
 class SimObserver {
 public:
-    // `frame` is the player's clock, read when something happens.
-    SimObserver(Engine& engine, SimTally& tally, const int64_t& frame);
+    // `frame` is the player's clock, read when something happens; `save`, the store the game
+    // was given, read directly where the observer looks every frame.
+    SimObserver(Engine& engine, SimTally& tally, const int64_t& frame, const SimSave& save);
     SimObserver(const SimObserver&) = delete;
     SimObserver& operator=(const SimObserver&) = delete;
 
@@ -59,12 +61,15 @@ private:
     PrefStore& prefs_;
     SimTally& tally_;
     const int64_t& frame_;
+    const SimSave& save_;
+    const PrefValue* gold_ = nullptr;  // the stored gold's value, once written (it stays put)
     int64_t knownGold_ = 0;
+    unsigned noted_ = 0;  // the notes of Check already made, one bit each
     Event<LapPaid>::Subscription laps_;
     Event<LevelReached>::Subscription levels_;
     Event<CurrencyChanged>::Subscription currency_;
 
-    int64_t StoredGold() const;
+    int64_t StoredGold();
     void Paid(int64_t gold);
 };
 

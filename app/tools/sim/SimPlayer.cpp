@@ -120,7 +120,7 @@ bool SimPlayer::StartSession(int index, int64_t nowTicks) {
     }
     objects_.clear();
     tapArea_ = nullptr;
-    observer_ = std::make_unique<SimObserver>(driver_->game()->engine(), tally_, frame_);
+    observer_ = std::make_unique<SimObserver>(driver_->game()->engine(), tally_, frame_, *save_);
     // The parameter server's values: a launch applies what an earlier fetch activated, so two
     // fetches bring them in, as a second launch would.
     if (!group_.remote.empty()) {
