@@ -108,6 +108,20 @@ TEST_F(DriverTest, TokenizerGroupsQuotedWords) {
     EXPECT_FALSE(HeadlessDriver::Tokenize(R"(get int "open)", t, nullptr));
 }
 
+// A caller may hand the same list for every line: only the new line's words come back.
+TEST(DriverQuoting, AReusedWordListHoldsOnlyTheNewLinesWords) {
+    std::vector<std::string> t;
+    ASSERT_TRUE(HeadlessDriver::Tokenize("press Canvas/WindowBar/UpgradeButton now", t, nullptr));
+    ASSERT_TRUE(HeadlessDriver::Tokenize(R"(get "a b")", t, nullptr));
+    EXPECT_EQ(t, (std::vector<std::string>{"get", "a b"}));
+    ASSERT_TRUE(HeadlessDriver::Tokenize("  tap\t", t, nullptr));
+    EXPECT_EQ(t, (std::vector<std::string>{"tap"}));
+    EXPECT_FALSE(HeadlessDriver::Tokenize(R"(frames 10 "open)", t, nullptr));
+    EXPECT_EQ(t, (std::vector<std::string>{"frames", "10"}));
+    ASSERT_TRUE(HeadlessDriver::Tokenize(" \r ", t, nullptr));
+    EXPECT_TRUE(t.empty());
+}
+
 // A text quoted as an answer quotes it (a label, a saved string) goes back as an argument unchanged.
 TEST(DriverQuoting, AQuotedTextTokenizesToItself) {
     for (const std::string text : {"plain", "two words", "a \"b\"", "back\\slash", "Qu\u00e0\n7 ng\u00e0y",

@@ -100,11 +100,6 @@ bool ParseBindArg(const std::string& s, OperationInfo::ArgType type, BindArg& ou
     }
     return false;
 }
-void CollectButtons(SceneObject& o, std::vector<Button*>& out) {
-    if (o.IsDestroyed()) return;
-    if (Button* b = o.GetComponent<Button>()) out.push_back(b);
-    for (int i = 0; i < o.ChildCount(); ++i) CollectButtons(*o.Child(i), out);
-}
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeOptions_(std::move(makeOptions)) {
@@ -134,21 +129,29 @@ bool HeadlessDriver::Start(std::string* error) {
 }
 
 bool HeadlessDriver::Tokenize(const std::string& line, std::vector<std::string>& out, std::string* error) {
-    out.clear();
+    // The words are written over the strings already in `out`, so a caller reusing one
+    // vector for every line keeps their buffers.
+    size_t count = 0;
+    auto next = [&]() -> std::string& {
+        if (count == out.size()) out.emplace_back();
+        return out[count++];
+    };
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && space(line[i])) ++i;
         if (i >= line.size()) break;
-        std::string tok;
         if (line[i] == '"') {
+            std::string& tok = next();
+            tok.clear();
             ++i;
             bool closed = false;
             while (i < line.size()) {
                 char c = line[i++];
                 if (c == '\\' && i < line.size()) {
                     // The escapes of the answers read back: \n and \r are the line-end characters.
-                    const char next = line[i++];
-                    tok += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+                    const char escaped = line[i++];
+                    tok += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped;
                 } else if (c == '"') {
                     closed = true;
                     break;
@@ -157,14 +160,17 @@ bool HeadlessDriver::Tokenize(const std::string& line, std::vector<std::string>&
                 }
             }
             if (!closed) {
+                out.resize(count - 1);  // the words before the open quote
                 if (error) *error = "unclosed quote";
                 return false;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') tok += line[i++];
+            const size_t start = i;
+            while (i < line.size() && !space(line[i])) ++i;
+            next().assign(line, start, i - start);
         }
-        out.push_back(tok);
     }
+    out.resize(count);
     return true;
 }
 
@@ -278,7 +284,14 @@ int HeadlessDriver::Run(std::istream& in, std::ostream& out) {
 }
 
 std::string HeadlessDriver::Execute(const std::string& line) {
-    std::vector<std::string> a;
+    // The words of the last line are reused: a script's lines mostly repeat their shape. Taken
+    // out while in use, so a command that runs another line has a vector of its own.
+    std::vector<std::string> a = std::move(spareWords_);
+    struct GiveBack {
+        std::vector<std::string>& words;
+        std::vector<std::string>& spare;
+        ~GiveBack() { spare = std::move(words); }
+    } giveBack{a, spareWords_};
     std::string why;
     if (!Tokenize(line, a, &why)) return Err(why);
     // A blank line or a comment does nothing, and is answered like every line.
@@ -437,7 +450,14 @@ std::string HeadlessDriver::Tap(const std::vector<std::string>& a) {
         if (gStopSignal != 0) return Interrupted(i, n);
         GameMaster* gm = GameMaster::myInstance(game_->engine());
         SceneObject* area = gm ? gm->tapScreen.Get() : nullptr;
-        Button* b = area ? area->GetComponent<Button>() : nullptr;
+        // The area's first button stays its first (components are only ever added): found
+        // once for as long as the area lives.
+        Button* b = area && area == tapArea_.Get() ? tapButton_.Get() : nullptr;
+        if (area && !b) {
+            b = area->GetComponent<Button>();
+            tapArea_ = area;
+            tapButton_ = b;
+        }
         if (!b || !game_->engine().Press(*b)) {
             const std::string done = i > 0 ? " after " + std::to_string(i) + " taps" : "";
             return Err("the tap area is hidden or covered" + done);
@@ -462,26 +482,30 @@ std::string HeadlessDriver::PressBound(const std::vector<std::string>& a) {
     if (a.size() < 2 || a.size() > 3) return Err("usage: press-bound Type.Operation [ARG]");
     const size_t dot = a[1].find('.');
     if (dot == std::string::npos) return Err("usage: press-bound Type.Operation [ARG]");
-    const std::string type = a[1].substr(0, dot), op = a[1].substr(dot + 1);
-    std::vector<Button*> buttons;
-    CollectButtons(game_->engine().Root(), buttons);
-    // Topmost first, as a player would see it.
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        Button* b = *it;
+    const std::string_view type = std::string_view(a[1]).substr(0, dot), op = std::string_view(a[1]).substr(dot + 1);
+    // Topmost first, as a player would see it: the tree walked from its last object back.
+    const auto pressFirst = [&](auto& self, SceneObject& o) -> bool {
+        if (o.IsDestroyed()) return false;
+        for (int i = o.ChildCount() - 1; i >= 0; --i)
+            if (self(self, *o.Child(i))) return true;
+        Button* b = o.GetComponent<Button>();
+        if (!b) return false;
         for (const Binding& bind : b->onClick) {
             Component* target = bind.target.Get();
             if (!target || target->TypeName() != type || bind.operation != op) continue;
             if (a.size() == 3) {
                 const TypeInfo* info = TypeRegistry::Instance().Find(type);
-                auto opIt = info ? info->operations.find(op) : decltype(info->operations.end()){};
+                auto opIt = info ? info->operations.find(std::string(op)) : decltype(info->operations.end()){};
                 BindArg want;
                 if (!info || opIt == info->operations.end() || !ParseBindArg(a[2], opIt->second.argType, want) ||
                     want != bind.arg)
                     continue;
             }
-            if (game_->engine().Press(*b)) return "ok";
+            if (game_->engine().Press(*b)) return true;
         }
-    }
+        return false;
+    };
+    if (pressFirst(pressFirst, game_->engine().Root())) return "ok";
     return Err("no active, interactable button calls " + a[1] + (a.size() == 3 ? " " + a[2] : ""));
 }
 

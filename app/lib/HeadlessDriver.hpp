@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/lib/Game.hpp"
+#include "platform/engine/Ref.hpp"
 
 namespace zt {
 
+class Button;
 class SceneObject;
 
 class HeadlessDriver {
@@ -80,6 +82,9 @@ private:
     std::set<std::string> blockCommands_;
     bool finished_ = false;
     bool failed_ = false;
+    std::vector<std::string> spareWords_;  // the last line's words, for the next line
+    Ref<SceneObject> tapArea_;  // the tap area last tapped, and its button
+    Ref<Button> tapButton_;
 };
 
 }  // namespace zt
