@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zt::sim {
 namespace {
@@ -42,6 +43,23 @@ TEST(SharedPrefStoreTest, AKeyReadAsAbsentIsFoundOnceWritten) {
     store.SetInt(std::string("PVE Rival Stage"), 5);  // another object with the same text
     EXPECT_EQ(store.GetInt(asked, 3), 5);
     EXPECT_EQ(store.GetFloat(asked, 1.5f), 1.5f);  // a read with another type gets the default
+    const std::string same = "LostCount";
+    EXPECT_EQ(store.GetInt(same, -1), -1);
+    store.SetInt(same, 2);  // written through the object that found it absent
+    EXPECT_EQ(store.GetInt(same, -1), 2);
+}
+
+// More key objects than the store remembers, asked in turn: each still reads its own value.
+TEST(SharedPrefStoreTest, ManyKeysAskedInTurnKeepTheirValues) {
+    auto save = std::make_shared<SimSave>();
+    SharedPrefStore store(save);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 700; ++i) keys.push_back("Key " + std::to_string(i));
+    for (int i = 0; i < 700; ++i) store.SetInt(keys[static_cast<size_t>(i)], i * 3);
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 700; i += round + 1)
+            ASSERT_EQ(store.GetInt(keys[static_cast<size_t>(i)], -1), i * 3) << keys[static_cast<size_t>(i)];
+    EXPECT_EQ(save->size(), 700u);
 }
 
 TEST(SharedPrefStoreTest, ASecondSessionsStoreFindsTheFirstOnesValues) {
