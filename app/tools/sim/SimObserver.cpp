@@ -54,13 +54,15 @@ int SimObserver::DisplayedLevel() const {
     return saved < INT32_MAX ? saved + 1 : saved;
 }
 
-int SimObserver::StagesOf(const std::string& kind) const {
-    if (kind == "RivalRun") return prefs_.Get(keys::PveRivalStage);
-    if (kind == "TimerRun") return prefs_.Get(keys::PveTimeStage);
-    if (kind == "LongRun") return prefs_.Get(keys::PveDurableStage);
-    if (kind == "Hurdle") return prefs_.Get(keys::PveHurdleStage);
-    return 0;
+const SaveKey<int>* SimObserver::StageKey(std::string_view kind) {
+    if (kind == "RivalRun") return &keys::PveRivalStage;
+    if (kind == "TimerRun") return &keys::PveTimeStage;
+    if (kind == "LongRun") return &keys::PveDurableStage;
+    if (kind == "Hurdle") return &keys::PveHurdleStage;
+    return nullptr;
 }
+
+int SimObserver::Stages(const SaveKey<int>* key) const { return key ? prefs_.Get(*key) : 0; }
 
 void SimObserver::Check() {
     if (const RemoteConfig* rc = engine_.Find<RemoteConfig>()) {

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/tools/sim/SharedPrefStore.hpp"
 #include "core/GameEvents.hpp"
+#include "platform/prefs/SaveKey.hpp"
 
 namespace zt {
 class Engine;
@@ -54,7 +56,11 @@ public:
     SimSample Sample(int64_t timeS);
     // The game's displayed level (saved level + 1).
     int DisplayedLevel() const;
-    int StagesOf(const std::string& kind) const;
+    int StagesOf(const std::string& kind) const { return Stages(StageKey(kind)); }
+    // The saved count of stages won of a race kind (null: no such kind), and that count (0
+    // for no kind).
+    static const SaveKey<int>* StageKey(std::string_view kind);
+    int Stages(const SaveKey<int>* key) const;
 
 private:
     Engine& engine_;

@@ -64,6 +64,15 @@ SimPlayer::SimPlayer(const RunGroup& group, int player, std::filesystem::path sc
     totalFrames_ = static_cast<int64_t>(group.hours * 3600.0) * kFramesPerSecond;
     if (policy_.tapsPerSecond > 0)
         tapEvery_ = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(kFramesPerSecond) / policy_.tapsPerSecond + 0.5));
+    for (const std::string& kind : policy_.challenges) {
+        size_t first = raceKinds_.size();
+        for (size_t i = 0; i < raceKinds_.size(); ++i)
+            if (raceKinds_[i].name == kind) {
+                first = i;
+                break;
+            }
+        raceKinds_.push_back({kind, RunningTypeFromName(kind), SimObserver::StageKey(kind), first});
+    }
 }
 
 SimPlayer::~SimPlayer() { EndSession(); }
@@ -119,6 +128,7 @@ bool SimPlayer::StartSession(int index, int64_t nowTicks) {
         return false;
     }
     objects_.clear();
+    byLiteral_.clear();
     tapArea_ = nullptr;
     observer_ = std::make_unique<SimObserver>(driver_->game()->engine(), tally_, frame_, *save_);
     // The parameter server's values: a launch applies what an earlier fetch activated, so two
@@ -141,6 +151,7 @@ void SimPlayer::EndSession() {
     }
     observer_.reset();  // after the game: laps paid at quit are still counted
     tapArea_ = nullptr;
+    byLiteral_.clear();
     objects_.clear();
 }
 
@@ -156,7 +167,15 @@ bool SimPlayer::Act(const std::string& command) {
     return false;
 }
 
-SimPlayer::Watched& SimPlayer::Watch(std::string_view path) {
+SimPlayer::Watched& SimPlayer::Watch(const char* path) {
+    for (const auto& [literal, watched] : byLiteral_)
+        if (literal == path) return *watched;
+    Watched& w = WatchPath(path);
+    byLiteral_.emplace_back(path, &w);
+    return w;
+}
+
+SimPlayer::Watched& SimPlayer::WatchPath(std::string_view path) {
     // The room's objects live as long as the session; looked up once.
     auto it = objects_.find(path);
     if (it != objects_.end()) return it->second;
@@ -180,7 +199,7 @@ bool SimPlayer::Shown(Watched& w) {
     return true;
 }
 
-bool SimPlayer::Pressable(std::string_view path) {
+bool SimPlayer::Pressable(const char* path) {
     // Shown and not greyed out: what a player sees of a button before pressing it.
     Watched& w = Watch(path);
     if (!Shown(w)) return false;
@@ -381,22 +400,22 @@ void SimPlayer::PlayChallenges() {
     if (policy_.challenges.empty() || !Shown("Canvas/WindowBar/ChallengeButton")) return;
     const ChallengeStageList* list = driver_->game()->engine().Find<ChallengeStageList>();
     const int level = observer_->DisplayedLevel();
-    for (const std::string& kind : policy_.challenges) {
-        auto blocked = racesBlockedBelow_.find(kind);
-        if (blocked != racesBlockedBelow_.end() && level < blocked->second) continue;
-        const std::optional<RunningType> type = RunningTypeFromName(kind);
-        if (list && type && observer_->StagesOf(kind) >= static_cast<int>(list->stages.Of(*type).size()))
+    for (RaceKind& kind : raceKinds_) {
+        if (level < raceKinds_[kind.first].blockedBelow) continue;
+        if (list && kind.type && observer_->Stages(kind.stagesKey) >= static_cast<int>(list->stages.Of(*kind.type).size()))
             continue;  // every stage of the kind is won
         PlayRace(kind);
         return;  // one race a look
     }
 }
 
-void SimPlayer::PlayRace(const std::string& kind) {
+void SimPlayer::PlayRace(RaceKind& raceKind) {
+    const std::string& kind = raceKind.name;
+    int& blockedBelow = raceKinds_[raceKind.first].blockedBelow;
     const int level = observer_->DisplayedLevel();
-    const int stage = observer_->StagesOf(kind);
+    const int stage = observer_->Stages(raceKind.stagesKey);
     if (!Act("race start " + kind + " " + std::to_string(stage))) {
-        racesBlockedBelow_[kind] = level + 1;
+        blockedBelow = level + 1;
         return;
     }
     for (int attempt = 0; attempt < 20 && Running(); ++attempt) {
@@ -434,7 +453,7 @@ void SimPlayer::PlayRace(const std::string& kind) {
             continue;
         }
         Act("press-bound PVEGameSceneControl.CheckSale");
-        racesBlockedBelow_[kind] = level + 1;  // lost: try again after a level
+        blockedBelow = level + 1;  // lost: try again after a level
         break;
     }
     for (int i = 0; i < 20 && Running() && RaceShows(); ++i) Advance(15, false);

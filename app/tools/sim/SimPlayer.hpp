@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "app/tools/sim/SharedPrefStore.hpp"
 #include "app/tools/sim/SimPlan.hpp"
 #include "app/tools/sim/SimTurns.hpp"
+#include "challenges/RunningType.hpp"
 
 #include "platform/engine/Ref.hpp"
 
@@ -102,10 +105,20 @@ private:
     // What the player learnt: the prices last seen, and buttons refused until a level.
     int64_t knownPrice_[3] = {-1, -1, -1};
     int upgradesBlockedBelow_ = 0;
-    std::map<std::string, int> racesBlockedBelow_;
+    // The policy's race kinds, read once: a kind named twice shares its first entry's block.
+    struct RaceKind {
+        std::string name;
+        std::optional<RunningType> type;
+        const SaveKey<int>* stagesKey;
+        size_t first;  // the entry holding the kind's block
+        int blockedBelow = std::numeric_limits<int>::min();  // not before this level
+    };
+    std::vector<RaceKind> raceKinds_;
     int64_t dailyTriedDay_ = -1;
     bool autorunBought_ = false;
     std::map<std::string, Watched, std::less<>> objects_;  // the room's objects, found once a session
+    // The paths looked at are literals: found again by their address, without comparing text.
+    std::vector<std::pair<const char*, Watched*>> byLiteral_;
     Watched* tapArea_ = nullptr;  // looked at before every tap
 
     std::vector<Session> Sessions() const;
@@ -113,10 +126,11 @@ private:
     void EndSession();
     std::string Do(const std::string& command);
     bool Act(const std::string& command);  // false (and one refusal counted) when the game refuses
-    Watched& Watch(std::string_view path);
+    Watched& WatchPath(std::string_view path);
+    Watched& Watch(const char* path);
     static bool Shown(Watched& w);
-    bool Shown(std::string_view path) { return Shown(Watch(path)); }
-    bool Pressable(std::string_view path);
+    bool Shown(const char* path) { return Shown(Watch(path)); }
+    bool Pressable(const char* path);
     // Runs `frames` frames (tapping on the policy's beat while `tapping`), sampling every
     // minute; false once the session or the run has to end.
     bool Advance(int64_t frames, bool tapping);
@@ -130,7 +144,7 @@ private:
     bool WatchAd(const std::string& press);
     void BuyUpgrades();
     void PlayChallenges();
-    void PlayRace(const std::string& kind);
+    void PlayRace(RaceKind& kind);
     bool RaceShows();
     void CloseTopmost();
     void TakeSample();
