@@ -132,6 +132,18 @@ TEST(DriverQuoting, AQuotedTextTokenizesToItself) {
     }
 }
 
+// A command added later under a built-in's name answers instead of the built-in.
+TEST_F(DriverTest, AnAddedCommandTakesABuiltInsName) {
+    EXPECT_EQ(Do("frames 2"), "ok");
+    driver->AddCommand("frames", [](HeadlessDriver&, const std::vector<std::string>& a) {
+        return "own frames " + std::to_string(a.size());
+    });
+    driver->AddCommand("tap", [](HeadlessDriver&, const std::vector<std::string>&) { return std::string("own tap"); });
+    EXPECT_EQ(Do("frames 2"), "own frames 2");
+    EXPECT_EQ(Do("tap"), "own tap");
+    EXPECT_EQ(Do("advance 0.5"), "ok");  // the other built-ins stay
+}
+
 TEST_F(DriverTest, TapsAreRefusedDuringTheWalkInAndChargeTheCatAfterIt) {
     EXPECT_EQ(Do("active GameMaster.tapScreen"), "false");
     EXPECT_EQ(Do("tap").rfind("error: ", 0), 0u);

@@ -315,6 +315,10 @@ std::string HeadlessDriver::Execute(const std::string& line) {
 std::string HeadlessDriver::Dispatch(const std::vector<std::string>& a) {
     std::string why;
     const std::string& cmd = a[0];
+    if (!hotShadowed_) {
+        if (cmd == "frames") return FramesCommand(a);
+        if (cmd == "tap") return Tap(a);
+    }
     if (auto it = commands_.find(cmd); it != commands_.end()) return it->second(*this, a);
     if (cmd == "advance") {
         float s;
@@ -327,13 +331,7 @@ std::string HeadlessDriver::Dispatch(const std::vector<std::string>& a) {
         const long long done = Frames(n);
         return done < n ? Interrupted(done, n) : "ok";
     }
-    if (cmd == "frames") {
-        long long n;
-        if (a.size() != 2 || !ParseLong(a[1], n) || n < 0) return Err("usage: frames N");
-        if (n > kMaxFrames) return Err("frames takes at most " + std::to_string(kMaxFrames) + " (30 days)");
-        const long long done = Frames(n);
-        return done < n ? Interrupted(done, n) : "ok";
-    }
+    if (cmd == "frames") return FramesCommand(a);
     if (cmd == "tap") return Tap(a);
     if (cmd == "press") return Press(a);
     if (cmd == "press-bound") return PressBound(a);
@@ -396,6 +394,14 @@ std::string HeadlessDriver::Dispatch(const std::vector<std::string>& a) {
     if (cmd == "screenshot") return Screenshot(a);
     if (cmd == "quit") return Quit();
     return Err("unknown command " + cmd);
+}
+
+std::string HeadlessDriver::FramesCommand(const std::vector<std::string>& a) {
+    long long n;
+    if (a.size() != 2 || !ParseLong(a[1], n) || n < 0) return Err("usage: frames N");
+    if (n > kMaxFrames) return Err("frames takes at most " + std::to_string(kMaxFrames) + " (30 days)");
+    const long long done = Frames(n);
+    return done < n ? Interrupted(done, n) : "ok";
 }
 
 std::string HeadlessDriver::Get(const std::vector<std::string>& a) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <system_error>
 
 #include "ads/AdsControl.hpp"
@@ -233,13 +234,18 @@ bool SimPlayer::Advance(int64_t frames, bool tapping) {
         }
         if (tapNow) {
             // A tap is one press and one frame; a refused one leaves the frame to run.
-            if (Refused(Do("tap"))) {
+            static const std::string kTap = "tap";
+            if (Refused(Do(kTap))) {
                 ++tally_.refusals;
                 Do("frames 1");
             }
             ++frame_;
         } else {
-            const std::string answer = Do("frames " + std::to_string(until - frame_));
+            // The line is written into one buffer kept for it: this runs between every two taps.
+            char count[24];
+            const auto written = std::to_chars(count, count + sizeof count, until - frame_);
+            framesLine_.assign("frames ").append(count, written.ptr);
+            const std::string answer = Do(framesLine_);
             if (Refused(answer)) {
                 failure_ = "frames refused at frame " + std::to_string(frame_) + ": " + answer;
                 return false;

@@ -120,6 +120,7 @@ private:
     // The paths looked at are literals: found again by their address, without comparing text.
     std::vector<std::pair<const char*, Watched*>> byLiteral_;
     Watched* tapArea_ = nullptr;  // looked at before every tap
+    std::string framesLine_;
 
     std::vector<Session> Sessions() const;
     bool StartSession(int index, int64_t nowTicks);
