@@ -121,6 +121,7 @@ HeadlessDriver::~HeadlessDriver() {
 bool HeadlessDriver::Start(std::string* error) {
     GameOptions options = makeOptions_();
     options.loadingScene = true;  // as the window starts; the first command finds the room up
+    ForgetTapArea();
     game_ = Game::Create(std::move(options), error);
     if (!game_) return false;
     if (!game_->AwaitMainScene(error)) return false;
@@ -590,6 +591,7 @@ std::string HeadlessDriver::Restart(const std::string& importFile) {
     const bool stepped = game_->steppedClock() != nullptr;
     const std::string dataDir = game_->dataDir();
     const std::string quitError = game_->Quit();
+    ForgetTapArea();
     game_.reset();
     std::string importMessage;
     SaveTransfer::Refusal refusal;
@@ -636,6 +638,7 @@ std::string HeadlessDriver::Screenshot(const std::vector<std::string>& a) {
 std::string HeadlessDriver::Quit() {
     finished_ = true;
     const std::string err = game_->Quit();
+    ForgetTapArea();
     game_.reset();
     if (!err.empty()) failed_ = true;
     return err.empty() ? "ok" : Err(err);

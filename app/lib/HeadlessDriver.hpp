@@ -92,6 +92,11 @@ private:
     bool hotShadowed_ = false;
     Ref<SceneObject> tapArea_;  // the tap area last tapped, and its button
     Ref<Button> tapButton_;
+    // Before the game goes: a reference is never read once its engine is gone.
+    void ForgetTapArea() {
+        tapArea_ = nullptr;
+        tapButton_ = nullptr;
+    }
 };
 
 }  // namespace zt

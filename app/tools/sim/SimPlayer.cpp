@@ -225,7 +225,8 @@ bool SimPlayer::Advance(int64_t frames, bool tapping) {
             const int64_t nextTap = (frame_ + tapEvery_ - 1) / tapEvery_ * tapEvery_;
             // A player taps what is on screen: not while an ad covers it or a race holds the tap area.
             if (nextTap == frame_) {
-                if (!AdShowing()) {
+                // A game that closed itself shows nothing (and its objects are gone).
+                if (driver_ && driver_->game() && !AdShowing()) {
                     if (!tapArea_) tapArea_ = &Watch("Canvas/TapScreen");
                     tapNow = Shown(*tapArea_);
                 }
