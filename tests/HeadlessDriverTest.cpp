@@ -108,6 +108,20 @@ TEST_F(DriverTest, TokenizerGroupsQuotedWords) {
     EXPECT_FALSE(HeadlessDriver::Tokenize(R"(get int "open)", t, nullptr));
 }
 
+// A caller may hand the same list for every line: only the new line's words come back.
+TEST(DriverQuoting, AReusedWordListHoldsOnlyTheNewLinesWords) {
+    std::vector<std::string> t;
+    ASSERT_TRUE(HeadlessDriver::Tokenize("press Canvas/WindowBar/UpgradeButton now", t, nullptr));
+    ASSERT_TRUE(HeadlessDriver::Tokenize(R"(get "a b")", t, nullptr));
+    EXPECT_EQ(t, (std::vector<std::string>{"get", "a b"}));
+    ASSERT_TRUE(HeadlessDriver::Tokenize("  tap\t", t, nullptr));
+    EXPECT_EQ(t, (std::vector<std::string>{"tap"}));
+    EXPECT_FALSE(HeadlessDriver::Tokenize(R"(frames 10 "open)", t, nullptr));
+    EXPECT_EQ(t, (std::vector<std::string>{"frames", "10"}));
+    ASSERT_TRUE(HeadlessDriver::Tokenize(" \r ", t, nullptr));
+    EXPECT_TRUE(t.empty());
+}
+
 // A text quoted as an answer quotes it (a label, a saved string) goes back as an argument unchanged.
 TEST(DriverQuoting, AQuotedTextTokenizesToItself) {
     for (const std::string text : {"plain", "two words", "a \"b\"", "back\\slash", "Qu\u00e0\n7 ng\u00e0y",
@@ -116,6 +130,18 @@ TEST(DriverQuoting, AQuotedTextTokenizesToItself) {
         ASSERT_TRUE(HeadlessDriver::Tokenize("get string " + HeadlessDriver::Quote(text), t, nullptr)) << text;
         EXPECT_EQ(t, (std::vector<std::string>{"get", "string", text})) << HeadlessDriver::Quote(text);
     }
+}
+
+// A command added later under a built-in's name answers instead of the built-in.
+TEST_F(DriverTest, AnAddedCommandTakesABuiltInsName) {
+    EXPECT_EQ(Do("frames 2"), "ok");
+    driver->AddCommand("frames", [](HeadlessDriver&, const std::vector<std::string>& a) {
+        return "own frames " + std::to_string(a.size());
+    });
+    driver->AddCommand("tap", [](HeadlessDriver&, const std::vector<std::string>&) { return std::string("own tap"); });
+    EXPECT_EQ(Do("frames 2"), "own frames 2");
+    EXPECT_EQ(Do("tap"), "own tap");
+    EXPECT_EQ(Do("advance 0.5"), "ok");  // the other built-ins stay
 }
 
 TEST_F(DriverTest, TapsAreRefusedDuringTheWalkInAndChargeTheCatAfterIt) {

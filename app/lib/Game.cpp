@@ -333,10 +333,16 @@ void Game::ShowImportRefusal(const SaveTransfer::Refusal& why) {
 }
 
 void Game::AnswerSaveButtons() {
+    // Every frame asks; the answer is apart, so the asking stays a few instructions.
     SettingControl* settings = OpenSettings(*engine_);
     if (!settings) return;
     const SettingControl::SaveAsk ask = settings->TakeSaveAsk();
-    if (ask == SettingControl::SaveAsk::None) return;
+    if (ask != SettingControl::SaveAsk::None) AnswerSaveAsk(*settings, static_cast<int>(ask));
+}
+
+void Game::AnswerSaveAsk(SettingControl& settingsWindow, int askValue) {
+    SettingControl* settings = &settingsWindow;
+    const auto ask = static_cast<SettingControl::SaveAsk>(askValue);
     namespace fs = std::filesystem;
     const fs::path folder = ExportsFolder();
     std::string error;

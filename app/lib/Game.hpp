@@ -39,6 +39,7 @@ class FakeUrlOpener;
 class Localization;
 class Logger;
 class RemoteConfigService;
+class SettingControl;
 class SqlitePrefStore;
 
 struct GameOptions {
@@ -169,6 +170,7 @@ private:
     bool quit_ = false;
 
     void AnswerSaveButtons();
+    void AnswerSaveAsk(SettingControl& settings, int ask);  // a SettingControl::SaveAsk other than None
     // The notification records of the data folder and, in the window, notify-send to show them.
     void WireNotifications(const std::shared_ptr<Logger>& log, bool headless);
     void PlaceSaveNotice();

@@ -100,11 +100,6 @@ bool ParseBindArg(const std::string& s, OperationInfo::ArgType type, BindArg& ou
     }
     return false;
 }
-void CollectButtons(SceneObject& o, std::vector<Button*>& out) {
-    if (o.IsDestroyed()) return;
-    if (Button* b = o.GetComponent<Button>()) out.push_back(b);
-    for (int i = 0; i < o.ChildCount(); ++i) CollectButtons(*o.Child(i), out);
-}
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(std::function<GameOptions()> makeOptions) : makeOptions_(std::move(makeOptions)) {
@@ -126,6 +121,7 @@ HeadlessDriver::~HeadlessDriver() {
 bool HeadlessDriver::Start(std::string* error) {
     GameOptions options = makeOptions_();
     options.loadingScene = true;  // as the window starts; the first command finds the room up
+    ForgetTapArea();
     game_ = Game::Create(std::move(options), error);
     if (!game_) return false;
     if (!game_->AwaitMainScene(error)) return false;
@@ -134,21 +130,29 @@ bool HeadlessDriver::Start(std::string* error) {
 }
 
 bool HeadlessDriver::Tokenize(const std::string& line, std::vector<std::string>& out, std::string* error) {
-    out.clear();
+    // The words are written over the strings already in `out`, so a caller reusing one
+    // vector for every line keeps their buffers.
+    size_t count = 0;
+    auto next = [&]() -> std::string& {
+        if (count == out.size()) out.emplace_back();
+        return out[count++];
+    };
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && space(line[i])) ++i;
         if (i >= line.size()) break;
-        std::string tok;
         if (line[i] == '"') {
+            std::string& tok = next();
+            tok.clear();
             ++i;
             bool closed = false;
             while (i < line.size()) {
                 char c = line[i++];
                 if (c == '\\' && i < line.size()) {
                     // The escapes of the answers read back: \n and \r are the line-end characters.
-                    const char next = line[i++];
-                    tok += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+                    const char escaped = line[i++];
+                    tok += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped;
                 } else if (c == '"') {
                     closed = true;
                     break;
@@ -157,14 +161,17 @@ bool HeadlessDriver::Tokenize(const std::string& line, std::vector<std::string>&
                 }
             }
             if (!closed) {
+                out.resize(count - 1);  // the words before the open quote
                 if (error) *error = "unclosed quote";
                 return false;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') tok += line[i++];
+            const size_t start = i;
+            while (i < line.size() && !space(line[i])) ++i;
+            next().assign(line, start, i - start);
         }
-        out.push_back(tok);
     }
+    out.resize(count);
     return true;
 }
 
@@ -278,7 +285,14 @@ int HeadlessDriver::Run(std::istream& in, std::ostream& out) {
 }
 
 std::string HeadlessDriver::Execute(const std::string& line) {
-    std::vector<std::string> a;
+    // The words of the last line are reused: a script's lines mostly repeat their shape. Taken
+    // out while in use, so a command that runs another line has a vector of its own.
+    std::vector<std::string> a = std::move(spareWords_);
+    struct GiveBack {
+        std::vector<std::string>& words;
+        std::vector<std::string>& spare;
+        ~GiveBack() { spare = std::move(words); }
+    } giveBack{a, spareWords_};
     std::string why;
     if (!Tokenize(line, a, &why)) return Err(why);
     // A blank line or a comment does nothing, and is answered like every line.
@@ -302,6 +316,10 @@ std::string HeadlessDriver::Execute(const std::string& line) {
 std::string HeadlessDriver::Dispatch(const std::vector<std::string>& a) {
     std::string why;
     const std::string& cmd = a[0];
+    if (!hotShadowed_) {
+        if (cmd == "frames") return FramesCommand(a);
+        if (cmd == "tap") return Tap(a);
+    }
     if (auto it = commands_.find(cmd); it != commands_.end()) return it->second(*this, a);
     if (cmd == "advance") {
         float s;
@@ -314,13 +332,7 @@ std::string HeadlessDriver::Dispatch(const std::vector<std::string>& a) {
         const long long done = Frames(n);
         return done < n ? Interrupted(done, n) : "ok";
     }
-    if (cmd == "frames") {
-        long long n;
-        if (a.size() != 2 || !ParseLong(a[1], n) || n < 0) return Err("usage: frames N");
-        if (n > kMaxFrames) return Err("frames takes at most " + std::to_string(kMaxFrames) + " (30 days)");
-        const long long done = Frames(n);
-        return done < n ? Interrupted(done, n) : "ok";
-    }
+    if (cmd == "frames") return FramesCommand(a);
     if (cmd == "tap") return Tap(a);
     if (cmd == "press") return Press(a);
     if (cmd == "press-bound") return PressBound(a);
@@ -385,6 +397,14 @@ std::string HeadlessDriver::Dispatch(const std::vector<std::string>& a) {
     return Err("unknown command " + cmd);
 }
 
+std::string HeadlessDriver::FramesCommand(const std::vector<std::string>& a) {
+    long long n;
+    if (a.size() != 2 || !ParseLong(a[1], n) || n < 0) return Err("usage: frames N");
+    if (n > kMaxFrames) return Err("frames takes at most " + std::to_string(kMaxFrames) + " (30 days)");
+    const long long done = Frames(n);
+    return done < n ? Interrupted(done, n) : "ok";
+}
+
 std::string HeadlessDriver::Get(const std::vector<std::string>& a) {
     if (a.size() != 3) return Err("usage: get int|float|string KEY");
     PrefStore& p = game_->prefs();
@@ -437,7 +457,14 @@ std::string HeadlessDriver::Tap(const std::vector<std::string>& a) {
         if (gStopSignal != 0) return Interrupted(i, n);
         GameMaster* gm = GameMaster::myInstance(game_->engine());
         SceneObject* area = gm ? gm->tapScreen.Get() : nullptr;
-        Button* b = area ? area->GetComponent<Button>() : nullptr;
+        // The area's first button stays its first (components are only ever added): found
+        // once for as long as the area lives.
+        Button* b = area && area == tapArea_.Get() ? tapButton_.Get() : nullptr;
+        if (area && !b) {
+            b = area->GetComponent<Button>();
+            tapArea_ = area;
+            tapButton_ = b;
+        }
         if (!b || !game_->engine().Press(*b)) {
             const std::string done = i > 0 ? " after " + std::to_string(i) + " taps" : "";
             return Err("the tap area is hidden or covered" + done);
@@ -462,26 +489,30 @@ std::string HeadlessDriver::PressBound(const std::vector<std::string>& a) {
     if (a.size() < 2 || a.size() > 3) return Err("usage: press-bound Type.Operation [ARG]");
     const size_t dot = a[1].find('.');
     if (dot == std::string::npos) return Err("usage: press-bound Type.Operation [ARG]");
-    const std::string type = a[1].substr(0, dot), op = a[1].substr(dot + 1);
-    std::vector<Button*> buttons;
-    CollectButtons(game_->engine().Root(), buttons);
-    // Topmost first, as a player would see it.
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        Button* b = *it;
+    const std::string_view type = std::string_view(a[1]).substr(0, dot), op = std::string_view(a[1]).substr(dot + 1);
+    // Topmost first, as a player would see it: the tree walked from its last object back.
+    const auto pressFirst = [&](auto& self, SceneObject& o) -> bool {
+        if (o.IsDestroyed()) return false;
+        for (int i = o.ChildCount() - 1; i >= 0; --i)
+            if (self(self, *o.Child(i))) return true;
+        Button* b = o.GetComponent<Button>();
+        if (!b) return false;
         for (const Binding& bind : b->onClick) {
             Component* target = bind.target.Get();
             if (!target || target->TypeName() != type || bind.operation != op) continue;
             if (a.size() == 3) {
                 const TypeInfo* info = TypeRegistry::Instance().Find(type);
-                auto opIt = info ? info->operations.find(op) : decltype(info->operations.end()){};
+                auto opIt = info ? info->operations.find(std::string(op)) : decltype(info->operations.end()){};
                 BindArg want;
                 if (!info || opIt == info->operations.end() || !ParseBindArg(a[2], opIt->second.argType, want) ||
                     want != bind.arg)
                     continue;
             }
-            if (game_->engine().Press(*b)) return "ok";
+            if (game_->engine().Press(*b)) return true;
         }
-    }
+        return false;
+    };
+    if (pressFirst(pressFirst, game_->engine().Root())) return "ok";
     return Err("no active, interactable button calls " + a[1] + (a.size() == 3 ? " " + a[2] : ""));
 }
 
@@ -560,6 +591,7 @@ std::string HeadlessDriver::Restart(const std::string& importFile) {
     const bool stepped = game_->steppedClock() != nullptr;
     const std::string dataDir = game_->dataDir();
     const std::string quitError = game_->Quit();
+    ForgetTapArea();
     game_.reset();
     std::string importMessage;
     SaveTransfer::Refusal refusal;
@@ -606,6 +638,7 @@ std::string HeadlessDriver::Screenshot(const std::vector<std::string>& a) {
 std::string HeadlessDriver::Quit() {
     finished_ = true;
     const std::string err = game_->Quit();
+    ForgetTapArea();
     game_.reset();
     if (!err.empty()) failed_ = true;
     return err.empty() ? "ok" : Err(err);

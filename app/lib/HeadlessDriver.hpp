@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/lib/Game.hpp"
+#include "platform/engine/Ref.hpp"
 
 namespace zt {
 
+class Button;
 class SceneObject;
 
 class HeadlessDriver {
@@ -37,7 +39,10 @@ public:
 
     using Command = std::function<std::string(HeadlessDriver&, const std::vector<std::string>&)>;
     // Later features add their own commands here.
-    void AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+    void AddCommand(const std::string& name, Command command) {
+        if (name == "frames" || name == "tap") hotShadowed_ = true;
+        commands_[name] = std::move(command);
+    }
     // A command whose answer is several lines, each escaped by the command, ending in "end".
     void AddBlockCommand(const std::string& name, Command command) {
         blockCommands_.insert(name);
@@ -61,6 +66,7 @@ private:
     std::string Get(const std::vector<std::string>& args);
     std::string Set(const std::vector<std::string>& args);
     std::string Tap(const std::vector<std::string>& args);
+    std::string FramesCommand(const std::vector<std::string>& args);
     std::string Press(const std::vector<std::string>& args);
     std::string PressBound(const std::vector<std::string>& args);
     std::string Tree(const std::vector<std::string>& args);
@@ -80,6 +86,17 @@ private:
     std::set<std::string> blockCommands_;
     bool finished_ = false;
     bool failed_ = false;
+    std::vector<std::string> spareWords_;  // the last line's words, for the next line
+    // A script's most frequent lines, frames and tap, skip the lookup of added commands unless
+    // one took either name.
+    bool hotShadowed_ = false;
+    Ref<SceneObject> tapArea_;  // the tap area last tapped, and its button
+    Ref<Button> tapButton_;
+    // Before the game goes: a reference is never read once its engine is gone.
+    void ForgetTapArea() {
+        tapArea_ = nullptr;
+        tapButton_ = nullptr;
+    }
 };
 
 }  // namespace zt

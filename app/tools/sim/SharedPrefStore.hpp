@@ -34,10 +34,15 @@ private:
         std::string key;
         PrefValue* value = nullptr;  // null: the key is absent
     };
+    // Two places for each key object's address, so two keys used every frame whose
+    // addresses meet in one set do not keep pushing each other out.
+    static constexpr size_t kSets = 128;
     std::shared_ptr<SimSave> save_;
-    std::array<Recent, 128> recent_{};
+    std::array<Recent, 2 * kSets> recent_{};
+    std::array<unsigned char, kSets> lastUsed_{};  // per set: the place hit or filled last
 
     PrefValue* Find(const std::string& key, bool create);
+    PrefValue* FindSlow(size_t set, const std::string& key, bool create);
 };
 
 }  // namespace zt::sim

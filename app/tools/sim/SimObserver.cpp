@@ -1,5 +1,8 @@
 #include "app/tools/sim/SimObserver.hpp"
 
+#include <iterator>
+#include <variant>
+
 #include "ads/AdsControl.hpp"
 #include "core/GameMaster.hpp"
 #include "core/SaveKeys.hpp"
@@ -9,8 +12,8 @@
 
 namespace zt::sim {
 
-SimObserver::SimObserver(Engine& engine, SimTally& tally, const int64_t& frame)
-    : engine_(engine), prefs_(engine.Require<PrefStore>()), tally_(tally), frame_(frame) {
+SimObserver::SimObserver(Engine& engine, SimTally& tally, const int64_t& frame, const SimSave& save)
+    : engine_(engine), prefs_(engine.Require<PrefStore>()), tally_(tally), frame_(frame), save_(save) {
     knownGold_ = StoredGold();
     GameEvents& events = GameEvents::Of(engine);
     laps_ = events.lapPaid.Subscribe([this](const LapPaid&) { ++tally_.laps; });
@@ -26,7 +29,16 @@ SimObserver::SimObserver(Engine& engine, SimTally& tally, const int64_t& frame)
     engine.AddEndOfFrameHook([this] { Paid(StoredGold()); });
 }
 
-int64_t SimObserver::StoredGold() const { return prefs_.Get(keys::GoldCoin); }
+int64_t SimObserver::StoredGold() {
+    // What prefs_.Get(keys::GoldCoin) reads, without a lookup once the key exists.
+    if (!gold_) {
+        auto it = save_.find(keys::GoldCoin.name);
+        if (it == save_.end()) return keys::GoldCoin.fallback;
+        gold_ = &it->second;
+    }
+    const auto* i = std::get_if<std::int32_t>(&gold_->data);
+    return i ? *i : keys::GoldCoin.fallback;
+}
 
 void SimObserver::Paid(int64_t gold) {
     if (gold > knownGold_) tally_.goldEarned += gold - knownGold_;
@@ -42,13 +54,15 @@ int SimObserver::DisplayedLevel() const {
     return saved < INT32_MAX ? saved + 1 : saved;
 }
 
-int SimObserver::StagesOf(const std::string& kind) const {
-    if (kind == "RivalRun") return prefs_.Get(keys::PveRivalStage);
-    if (kind == "TimerRun") return prefs_.Get(keys::PveTimeStage);
-    if (kind == "LongRun") return prefs_.Get(keys::PveDurableStage);
-    if (kind == "Hurdle") return prefs_.Get(keys::PveHurdleStage);
-    return 0;
+const SaveKey<int>* SimObserver::StageKey(std::string_view kind) {
+    if (kind == "RivalRun") return &keys::PveRivalStage;
+    if (kind == "TimerRun") return &keys::PveTimeStage;
+    if (kind == "LongRun") return &keys::PveDurableStage;
+    if (kind == "Hurdle") return &keys::PveHurdleStage;
+    return nullptr;
 }
+
+int SimObserver::Stages(const SaveKey<int>* key) const { return key ? prefs_.Get(*key) : 0; }
 
 void SimObserver::Check() {
     if (const RemoteConfig* rc = engine_.Find<RemoteConfig>()) {
@@ -60,10 +74,18 @@ void SimObserver::Check() {
         } rows[] = {{"Upgrade_Unlock", row.Upgrade_Unlock},       {"Collect_Shop_Unlock", row.Collect_Shop_Unlock},
                     {"PVE_Sprint_Unlock", row.PVE_Sprint_Unlock}, {"PVE_30s_Unlock", row.PVE_30s_Unlock},
                     {"PVE_Durable_Unlock", row.PVE_Durable_Unlock}, {"PVE_Hurdle_Unlock", row.PVE_Hurdle_Unlock}};
-        for (const auto& r : rows)
-            if (level >= r.need) Note(std::string("unlock:") + r.name);
+        // A note is made once: the ones made are not built and looked up again.
+        for (unsigned i = 0; i < std::size(rows); ++i) {
+            if ((noted_ & (1u << i)) || level < rows[i].need) continue;
+            Note(std::string("unlock:") + rows[i].name);
+            noted_ |= 1u << i;
+        }
     }
-    if (prefs_.Get(keys::StatUpgradeCount) > 0) Note("first_upgrade");
+    constexpr unsigned kFirstUpgrade = 1u << 31;
+    if (!(noted_ & kFirstUpgrade) && prefs_.Get(keys::StatUpgradeCount) > 0) {
+        Note("first_upgrade");
+        noted_ |= kFirstUpgrade;
+    }
 }
 
 SimSample SimObserver::Sample(int64_t timeS) {

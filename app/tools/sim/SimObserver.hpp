@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/tools/sim/SharedPrefStore.hpp"
 #include "core/GameEvents.hpp"
+#include "platform/prefs/SaveKey.hpp"
 
 namespace zt {
 class Engine;
@@ -38,8 +41,9 @@ struct SimTally {
 
 class SimObserver {
 public:
-    // `frame` is the player's clock, read when something happens.
-    SimObserver(Engine& engine, SimTally& tally, const int64_t& frame);
+    // `frame` is the player's clock, read when something happens; `save`, the store the game
+    // was given, read directly where the observer looks every frame.
+    SimObserver(Engine& engine, SimTally& tally, const int64_t& frame, const SimSave& save);
     SimObserver(const SimObserver&) = delete;
     SimObserver& operator=(const SimObserver&) = delete;
 
@@ -52,19 +56,26 @@ public:
     SimSample Sample(int64_t timeS);
     // The game's displayed level (saved level + 1).
     int DisplayedLevel() const;
-    int StagesOf(const std::string& kind) const;
+    int StagesOf(const std::string& kind) const { return Stages(StageKey(kind)); }
+    // The saved count of stages won of a race kind (null: no such kind), and that count (0
+    // for no kind).
+    static const SaveKey<int>* StageKey(std::string_view kind);
+    int Stages(const SaveKey<int>* key) const;
 
 private:
     Engine& engine_;
     PrefStore& prefs_;
     SimTally& tally_;
     const int64_t& frame_;
+    const SimSave& save_;
+    const PrefValue* gold_ = nullptr;  // the stored gold's value, once written (it stays put)
     int64_t knownGold_ = 0;
+    unsigned noted_ = 0;  // the notes of Check already made, one bit each
     Event<LapPaid>::Subscription laps_;
     Event<LevelReached>::Subscription levels_;
     Event<CurrencyChanged>::Subscription currency_;
 
-    int64_t StoredGold() const;
+    int64_t StoredGold();
     void Paid(int64_t gold);
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <system_error>
 
 #include "ads/AdsControl.hpp"
@@ -64,6 +65,15 @@ SimPlayer::SimPlayer(const RunGroup& group, int player, std::filesystem::path sc
     totalFrames_ = static_cast<int64_t>(group.hours * 3600.0) * kFramesPerSecond;
     if (policy_.tapsPerSecond > 0)
         tapEvery_ = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(kFramesPerSecond) / policy_.tapsPerSecond + 0.5));
+    for (const std::string& kind : policy_.challenges) {
+        size_t first = raceKinds_.size();
+        for (size_t i = 0; i < raceKinds_.size(); ++i)
+            if (raceKinds_[i].name == kind) {
+                first = i;
+                break;
+            }
+        raceKinds_.push_back({kind, RunningTypeFromName(kind), SimObserver::StageKey(kind), first});
+    }
 }
 
 SimPlayer::~SimPlayer() { EndSession(); }
@@ -119,7 +129,9 @@ bool SimPlayer::StartSession(int index, int64_t nowTicks) {
         return false;
     }
     objects_.clear();
-    observer_ = std::make_unique<SimObserver>(driver_->game()->engine(), tally_, frame_);
+    byLiteral_.clear();
+    tapArea_ = nullptr;
+    observer_ = std::make_unique<SimObserver>(driver_->game()->engine(), tally_, frame_, *save_);
     // The parameter server's values: a launch applies what an earlier fetch activated, so two
     // fetches bring them in, as a second launch would.
     if (!group_.remote.empty()) {
@@ -139,6 +151,8 @@ void SimPlayer::EndSession() {
         driver_.reset();
     }
     observer_.reset();  // after the game: laps paid at quit are still counted
+    tapArea_ = nullptr;
+    byLiteral_.clear();
     objects_.clear();
 }
 
@@ -154,23 +168,43 @@ bool SimPlayer::Act(const std::string& command) {
     return false;
 }
 
-bool SimPlayer::Shown(const std::string& path) {
+SimPlayer::Watched& SimPlayer::Watch(const char* path) {
+    for (const auto& [literal, watched] : byLiteral_)
+        if (literal == path) return *watched;
+    Watched& w = WatchPath(path);
+    byLiteral_.emplace_back(path, &w);
+    return w;
+}
+
+SimPlayer::Watched& SimPlayer::WatchPath(std::string_view path) {
     // The room's objects live as long as the session; looked up once.
     auto it = objects_.find(path);
-    if (it == objects_.end()) it = objects_.emplace(path, driver_->game()->engine().FindPath(path)).first;
-    const SceneObject* o = it->second;
+    if (it != objects_.end()) return it->second;
+    Watched& w = objects_.emplace(std::string(path), Watched{}).first->second;
+    SceneObject* o = driver_->game()->engine().FindPath(path);
+    w.object = o;
+    for (const SceneObject* up = o; up; up = up->Parent()) w.chain.push_back({up});
+    return w;
+}
+
+bool SimPlayer::Shown(Watched& w) {
+    const SceneObject* o = w.object.Get();
     if (!o || !o->ActiveInHierarchy() || o->IsDestroyed()) return false;
     // A faded-out panel (the tutorial's hidden places, the room behind a race) shows nothing.
-    for (const SceneObject* up = o; up; up = up->Parent())
-        if (const CanvasGroup* g = up->GetComponent<CanvasGroup>(); g && (g->alpha <= 0 || !g->interactable))
-            return false;
+    for (Watched::Link& link : w.chain) {
+        const auto& components = link.object->Components();
+        for (; !link.group && link.scanned < components.size(); ++link.scanned)
+            link.group = dynamic_cast<const CanvasGroup*>(components[link.scanned].get());
+        if (link.group && (link.group->alpha <= 0 || !link.group->interactable)) return false;
+    }
     return true;
 }
 
-bool SimPlayer::Pressable(const std::string& path) {
+bool SimPlayer::Pressable(const char* path) {
     // Shown and not greyed out: what a player sees of a button before pressing it.
-    if (!Shown(path)) return false;
-    const Button* b = objects_[path]->GetComponent<Button>();
+    Watched& w = Watch(path);
+    if (!Shown(w)) return false;
+    const Button* b = w.object.Get()->GetComponent<Button>();
     return b && b->interactable;
 }
 
@@ -190,18 +224,29 @@ bool SimPlayer::Advance(int64_t frames, bool tapping) {
         if (tapping && tapEvery_ > 0) {
             const int64_t nextTap = (frame_ + tapEvery_ - 1) / tapEvery_ * tapEvery_;
             // A player taps what is on screen: not while an ad covers it or a race holds the tap area.
-            if (nextTap == frame_) tapNow = !AdShowing() && Shown("Canvas/TapScreen");
+            if (nextTap == frame_) {
+                // A game that closed itself shows nothing (and its objects are gone).
+                if (driver_ && driver_->game() && !AdShowing()) {
+                    if (!tapArea_) tapArea_ = &Watch("Canvas/TapScreen");
+                    tapNow = Shown(*tapArea_);
+                }
+            }
             else until = std::min(until, nextTap);
         }
         if (tapNow) {
             // A tap is one press and one frame; a refused one leaves the frame to run.
-            if (Refused(Do("tap"))) {
+            static const std::string kTap = "tap";
+            if (Refused(Do(kTap))) {
                 ++tally_.refusals;
                 Do("frames 1");
             }
             ++frame_;
         } else {
-            const std::string answer = Do("frames " + std::to_string(until - frame_));
+            // The line is written into one buffer kept for it: this runs between every two taps.
+            char count[24];
+            const auto written = std::to_chars(count, count + sizeof count, until - frame_);
+            framesLine_.assign("frames ").append(count, written.ptr);
+            const std::string answer = Do(framesLine_);
             if (Refused(answer)) {
                 failure_ = "frames refused at frame " + std::to_string(frame_) + ": " + answer;
                 return false;
@@ -362,22 +407,22 @@ void SimPlayer::PlayChallenges() {
     if (policy_.challenges.empty() || !Shown("Canvas/WindowBar/ChallengeButton")) return;
     const ChallengeStageList* list = driver_->game()->engine().Find<ChallengeStageList>();
     const int level = observer_->DisplayedLevel();
-    for (const std::string& kind : policy_.challenges) {
-        auto blocked = racesBlockedBelow_.find(kind);
-        if (blocked != racesBlockedBelow_.end() && level < blocked->second) continue;
-        const std::optional<RunningType> type = RunningTypeFromName(kind);
-        if (list && type && observer_->StagesOf(kind) >= static_cast<int>(list->stages.Of(*type).size()))
+    for (RaceKind& kind : raceKinds_) {
+        if (level < raceKinds_[kind.first].blockedBelow) continue;
+        if (list && kind.type && observer_->Stages(kind.stagesKey) >= static_cast<int>(list->stages.Of(*kind.type).size()))
             continue;  // every stage of the kind is won
         PlayRace(kind);
         return;  // one race a look
     }
 }
 
-void SimPlayer::PlayRace(const std::string& kind) {
+void SimPlayer::PlayRace(RaceKind& raceKind) {
+    const std::string& kind = raceKind.name;
+    int& blockedBelow = raceKinds_[raceKind.first].blockedBelow;
     const int level = observer_->DisplayedLevel();
-    const int stage = observer_->StagesOf(kind);
+    const int stage = observer_->Stages(raceKind.stagesKey);
     if (!Act("race start " + kind + " " + std::to_string(stage))) {
-        racesBlockedBelow_[kind] = level + 1;
+        blockedBelow = level + 1;
         return;
     }
     for (int attempt = 0; attempt < 20 && Running(); ++attempt) {
@@ -415,7 +460,7 @@ void SimPlayer::PlayRace(const std::string& kind) {
             continue;
         }
         Act("press-bound PVEGameSceneControl.CheckSale");
-        racesBlockedBelow_[kind] = level + 1;  // lost: try again after a level
+        blockedBelow = level + 1;  // lost: try again after a level
         break;
     }
     for (int i = 0; i < 20 && Running() && RaceShows(); ++i) Advance(15, false);

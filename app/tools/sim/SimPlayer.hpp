@@ -6,19 +6,26 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/tools/sim/SimObserver.hpp"
 #include "app/tools/sim/SharedPrefStore.hpp"
 #include "app/tools/sim/SimPlan.hpp"
 #include "app/tools/sim/SimTurns.hpp"
+#include "challenges/RunningType.hpp"
+
+#include "platform/engine/Ref.hpp"
 
 namespace zt {
+class CanvasGroup;
 class HeadlessDriver;
 class MemoryPrefStore;
 class SceneObject;
@@ -56,6 +63,19 @@ private:
         int64_t begin, end;  // frames since the first start
     };
 
+    // An object the player looks at, with what can hide it: itself and its ancestors, each
+    // with its first canvas group once one is attached. Components are only ever added, so
+    // a group found stays the first and only the components added since are looked at.
+    struct Watched {
+        struct Link {
+            const SceneObject* object;
+            const CanvasGroup* group = nullptr;
+            size_t scanned = 0;
+        };
+        Ref<SceneObject> object;  // unset: never there, or gone
+        std::vector<Link> chain;
+    };
+
     struct LogTail {
         std::mutex mutex;  // services log from their own threads
         std::string last;
@@ -85,18 +105,33 @@ private:
     // What the player learnt: the prices last seen, and buttons refused until a level.
     int64_t knownPrice_[3] = {-1, -1, -1};
     int upgradesBlockedBelow_ = 0;
-    std::map<std::string, int> racesBlockedBelow_;
+    // The policy's race kinds, read once: a kind named twice shares its first entry's block.
+    struct RaceKind {
+        std::string name;
+        std::optional<RunningType> type;
+        const SaveKey<int>* stagesKey;
+        size_t first;  // the entry holding the kind's block
+        int blockedBelow = std::numeric_limits<int>::min();  // not before this level
+    };
+    std::vector<RaceKind> raceKinds_;
     int64_t dailyTriedDay_ = -1;
     bool autorunBought_ = false;
-    std::map<std::string, SceneObject*> objects_;  // the room's objects, found once a session
+    std::map<std::string, Watched, std::less<>> objects_;  // the room's objects, found once a session
+    // The paths looked at are literals: found again by their address, without comparing text.
+    std::vector<std::pair<const char*, Watched*>> byLiteral_;
+    Watched* tapArea_ = nullptr;  // looked at before every tap
+    std::string framesLine_;
 
     std::vector<Session> Sessions() const;
     bool StartSession(int index, int64_t nowTicks);
     void EndSession();
     std::string Do(const std::string& command);
     bool Act(const std::string& command);  // false (and one refusal counted) when the game refuses
-    bool Shown(const std::string& path);
-    bool Pressable(const std::string& path);
+    Watched& WatchPath(std::string_view path);
+    Watched& Watch(const char* path);
+    static bool Shown(Watched& w);
+    bool Shown(const char* path) { return Shown(Watch(path)); }
+    bool Pressable(const char* path);
     // Runs `frames` frames (tapping on the policy's beat while `tapping`), sampling every
     // minute; false once the session or the run has to end.
     bool Advance(int64_t frames, bool tapping);
@@ -110,7 +145,7 @@ private:
     bool WatchAd(const std::string& press);
     void BuyUpgrades();
     void PlayChallenges();
-    void PlayRace(const std::string& kind);
+    void PlayRace(RaceKind& kind);
     bool RaceShows();
     void CloseTopmost();
     void TakeSample();
