@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--hours", options.hours, "hours on each player's clock from the first start")->capture_default_str();
     app.add_option("--out", out, "the run folder")->capture_default_str();
-    app.add_option("--threads", threads, "games running at once (default: every core); more are alive and take turns, half a game hour each");
+    app.add_option("--threads", threads, "worker threads, one game each at a time (default: every core)");
     app.add_option("--start", options.startClock, "local wall clock of the first start")->capture_default_str();
     app.add_option("--policy-dir", policyDir, "where the policy files are (default: the installed game's, else $ZOOMTAIL_SIM_DIR, else the source tree's content/sim)");
     app.add_flag("--quiet", quiet, "no progress line");

@@ -51,14 +51,13 @@ const char* const kUpgradeButtons[3] = {"UpgradeControl.speedButton", "UpgradeCo
 }  // namespace
 
 SimPlayer::SimPlayer(const RunGroup& group, int player, std::filesystem::path scratch, const std::atomic<bool>* stop,
-                     std::atomic<int64_t>* framesDone, SimTurns* turns)
+                     std::atomic<int64_t>* framesDone)
     : group_(group),
       policy_(group.policy),
       player_(player),
       scratch_(std::move(scratch)),
       stop_(stop),
       framesDone_(framesDone),
-      turns_(turns),
       rng_(group.PlayerSeed(player)),
       save_(std::make_shared<SimSave>()),
       errors_(std::make_shared<LogTail>()) {
@@ -213,7 +212,6 @@ bool SimPlayer::AdShowing() { return driver_ && driver_->game() && driver_->game
 void SimPlayer::TakeSample() {
     result_.samples.push_back(observer_->Sample(frame_ / kFramesPerSecond));
     framesDone_->fetch_add(kFramesPerMinute, std::memory_order_relaxed);
-    if (turns_ && frame_ % (kFramesPerMinute * kMinutesPerTurn) == 0) turns_->Pass();
 }
 
 bool SimPlayer::Advance(int64_t frames, bool tapping) {

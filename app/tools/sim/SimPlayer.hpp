@@ -19,7 +19,6 @@
 #include "app/tools/sim/SimObserver.hpp"
 #include "app/tools/sim/SharedPrefStore.hpp"
 #include "app/tools/sim/SimPlan.hpp"
-#include "app/tools/sim/SimTurns.hpp"
 #include "challenges/RunningType.hpp"
 
 #include "platform/engine/Ref.hpp"
@@ -45,15 +44,11 @@ class SimPlayer {
 public:
     static constexpr int64_t kFramesPerSecond = 60;
     static constexpr int64_t kFramesPerMinute = 60 * kFramesPerSecond;
-    // Game minutes a player runs before letting a waiting one in: long beside the cost of
-    // moving a game's memory to another core, short beside a run.
-    static constexpr int64_t kMinutesPerTurn = 30;
 
     // `scratch` is a folder of its own for the game's files; `stop` ends the run at the next
-    // minute; `framesDone` counts the frames simulated, for the progress line; `turns`, if
-    // given, is passed on every kMinutesPerTurn minutes played.
+    // minute; `framesDone` counts the frames simulated, for the progress line.
     SimPlayer(const RunGroup& group, int player, std::filesystem::path scratch, const std::atomic<bool>* stop,
-              std::atomic<int64_t>* framesDone, SimTurns* turns = nullptr);
+              std::atomic<int64_t>* framesDone);
     ~SimPlayer();
 
     SimPlayerResult Run();
@@ -87,7 +82,6 @@ private:
     std::filesystem::path scratch_;
     const std::atomic<bool>* stop_;
     std::atomic<int64_t>* framesDone_;
-    SimTurns* turns_;
     std::mt19937_64 rng_;
     std::shared_ptr<SimSave> save_;
     std::shared_ptr<LogTail> errors_;

@@ -66,7 +66,7 @@ bool SimRun::Run(SimRunSummary* summary, std::string* error) {
             bar = std::make_unique<SimProgress>(static_cast<int>(jobs.size()), totalFrames, &playersDone, &framesDone,
                                                 stderr);
         SimWorkerPool pool(threads_);
-        pool.Run(static_cast<int>(jobs.size()), [&](int index, SimTurns& turns) {
+        pool.Run(static_cast<int>(jobs.size()), [&](int index) {
             const Job job = jobs[static_cast<size_t>(index)];
             const RunGroup& group = groups_[job.group];
             const fs::path folder = scratch / ("g" + std::to_string(group.index) + "-p" + std::to_string(job.player));
@@ -74,7 +74,7 @@ bool SimRun::Run(SimRunSummary* summary, std::string* error) {
             if (stop_ && stop_->load()) {
                 r.complete = false;  // never started
             } else {
-                SimPlayer player(group, job.player, folder, stop_, &framesDone, &turns);
+                SimPlayer player(group, job.player, folder, stop_, &framesDone);
                 r = player.Run();
             }
             std::error_code rmError;
