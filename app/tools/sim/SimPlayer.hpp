@@ -122,6 +122,7 @@ private:
     std::string Do(const std::string& command);
     bool Act(const std::string& command);  // false (and one refusal counted) when the game refuses
     Watched& WatchPath(std::string_view path);
+    // `path` must be a string literal: it is found again by its address. Other paths: WatchPath.
     Watched& Watch(const char* path);
     static bool Shown(Watched& w);
     bool Shown(const char* path) { return Shown(Watch(path)); }
